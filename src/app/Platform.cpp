@@ -1,0 +1,245 @@
+#include "app/Platform.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/ErrorLog.h"
+#include "app/WindowMessage.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kWindowedX = 50;
+constexpr int kWindowedY = 50;
+
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+bool quitPosted = false;
+
+bool Fail(const std::string& line, bool withReason) {
+    ErrorLog::Log(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (withReason) {
+        const std::string reason = SDL_GetError();
+        ErrorLog::Log(reason);
+        std::fprintf(stderr, "%s\n", reason.c_str());
+    }
+    return false;
+}
+
+// Appends the UTF-16 code units of one UTF-8 encoded text to out.
+void AppendUtf16(const char* utf8, std::u16string& out) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p != 0) {
+        std::uint32_t cp = 0;
+        int extra = 0;
+        if (*p < 0x80) {
+            cp = *p;
+        } else if ((*p & 0xE0) == 0xC0) {
+            cp = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            cp = *p & 0x0F;
+            extra = 2;
+        } else if ((*p & 0xF8) == 0xF0) {
+            cp = *p & 0x07;
+            extra = 3;
+        } else {
+            ++p;  // a stray continuation byte: skip it
+            continue;
+        }
+        ++p;
+        bool valid = true;
+        for (int i = 0; i < extra; ++i) {
+            if ((*p & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (*p & 0x3F);
+            ++p;
+        }
+        if (!valid) {
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+}
+
+// Key codes as the window procedure expects them: Backspace 8, Enter 13, letters as their upper
+// case, digits as themselves; other keys keep SDL's code.
+std::uint32_t KeyCode(SDL_Keycode key) {
+    if (key == SDLK_BACKSPACE) {
+        return kKeyBackspace;
+    }
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        return kKeyEnter;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<std::uint32_t>(key - SDLK_a + 'A');
+    }
+    return static_cast<std::uint32_t>(key);
+}
+
+std::uint64_t MousePosition(int x, int y) {
+    return PackMousePosition(x, y);
+}
+
+// Dispatches the messages one SDL event stands for.
+void Translate(const SDL_Event& event, Platform::WindowProc proc) {
+    switch (event.type) {
+        case SDL_QUIT:
+            proc(kMsgDestroy, 0, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                proc(kMsgDestroy, 0, 0);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            proc(kMsgMouseMove, 0, MousePosition(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            const std::uint64_t position = MousePosition(event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                proc(down ? kMsgLeftButtonDown : kMsgLeftButtonUp, 0, position);
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                proc(down ? kMsgRightButtonDown : kMsgRightButtonUp, 0, position);
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const std::uint32_t key = KeyCode(event.key.keysym.sym);
+            proc(kMsgKeyDown, key, 0);
+            // Backspace and Enter also arrive as characters, as typed keys do; printable text
+            // comes through SDL's text input below.
+            if (key == kKeyBackspace || key == kKeyEnter) {
+                proc(kMsgChar, key, 0);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            std::u16string units;
+            AppendUtf16(event.text.text, units);
+            for (char16_t unit : units) {
+                proc(kMsgChar, unit, 0);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+namespace Platform {
+
+bool CreateGameWindow(bool windowed) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        // Without a display there is no window to create.
+        return Fail("Window Error - Couldn't create window", true);
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    const Uint32 flags = SDL_WINDOW_OPENGL |
+                         (windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+    const int x = windowed ? kWindowedX : 0;
+    const int y = windowed ? kWindowedY : 0;
+    window = SDL_CreateWindow("Crow of Tarnvik", x, y, kWidth, kHeight, flags);
+    if (window == nullptr) {
+        return Fail("Window Error - Couldn't create window", true);
+    }
+    context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        return Fail("Window Error - Couldn't set pixel format", true);
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        return Fail("Window Error - Couldn't make this context current", true);
+    }
+    SDL_RaiseWindow(window);
+
+    if (!windowed) {
+        SDL_DisplayMode mode{};
+        mode.w = kWidth;
+        mode.h = kHeight;
+        mode.format = SDL_PIXELFORMAT_RGB888;
+        mode.refresh_rate = 0;
+        SDL_DisplayMode closest{};
+        if (SDL_GetClosestDisplayMode(0, &mode, &closest) == nullptr ||
+            SDL_SetWindowDisplayMode(window, &closest) != 0 ||
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+            return Fail("Window Error - Couldn't change display settings", true);
+        }
+    }
+
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    return true;
+}
+
+bool PumpMessages(WindowProc proc) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        Translate(event, proc);
+        if (quitPosted) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PostQuit() {
+    quitPosted = true;
+}
+
+std::uint64_t Counter() {
+    return SDL_GetPerformanceCounter();
+}
+
+std::uint64_t CounterFrequency() {
+    return SDL_GetPerformanceFrequency();
+}
+
+void Present() {
+    if (window != nullptr) {
+        SDL_GL_SwapWindow(window);
+    }
+}
+
+void Shutdown() {
+    if (window != nullptr) {
+        SDL_GL_MakeCurrent(window, nullptr);
+    }
+    if (context != nullptr) {
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    SDL_Quit();
+}
+
+}  // namespace Platform

@@ -1,0 +1,12 @@
+#pragma once
+
+// The program's pseudo-random source: uniform integers 0 to 32767. Each thread has its own state;
+// a new thread starts from seed 1, the main thread is seeded once at start-up.
+constexpr int kRandMax = 32767;
+
+// Next number of the calling thread's sequence, 0 to 32767.
+int Rand();
+// Restarts the calling thread's sequence from the given seed.
+void SeedRand(unsigned int seed);
+// A fraction 0 to 1 (Rand() / 32767).
+float RandFraction();

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/State.h"
+#include "app/StateManager.h"
+
+namespace {
+
+// Every call of a scripted screen or transition is recorded here, in order.
+std::vector<std::string> events;
+
+struct ScriptedState : State {
+    std::string name;
+    bool initResult = true;
+    int transitionInFramesLeft = 0;  // frames of in-animation before it reports done
+    int transitionOutFramesLeft = 0;
+    State* requestNext = nullptr;  // set nextState to this on the given update
+    Transition* requestTransition = nullptr;
+    int requestOnUpdate = -1;
+    bool requestNull = false;
+    int updates = 0;
+
+    explicit ScriptedState(std::string n) : name(std::move(n)) {}
+    ~ScriptedState() override { events.push_back(name + ".destroy"); }
+
+    bool Init() override {
+        events.push_back(name + ".init");
+        initialised = initResult;
+        return initResult;
+    }
+    void Update(float) override {
+        events.push_back(name + ".update");
+        if (updates++ == requestOnUpdate) {
+            nextState = requestNull ? nullptr : requestNext;
+            transition = requestTransition;
+            animationDone = false;
+        }
+    }
+    bool TransitionIn(float) override {
+        events.push_back(name + ".in");
+        if (transitionInFramesLeft > 0) {
+            --transitionInFramesLeft;
+            return false;
+        }
+        return true;
+    }
+    bool TransitionOut(float) override {
+        events.push_back(name + ".out");
+        if (transitionOutFramesLeft > 0) {
+            --transitionOutFramesLeft;
+            return false;
+        }
+        return true;
+    }
+};
+
+struct ScriptedTransition : State::Transition {
+    std::string name;
+    int frames;
+    bool beginResult = true;
+    bool endResult = true;
+    Transition* chainTo = nullptr;
+
+    ScriptedTransition(std::string n, int f) : name(std::move(n)), frames(f) {}
+    ~ScriptedTransition() override { events.push_back(name + ".delete"); }
+    bool Begin() override {
+        events.push_back(name + ".begin");
+        return beginResult;
+    }
+    Transition* Update(float) override {
+        events.push_back(name + ".tick");
+        if (--frames > 0) {
+            return this;
+        }
+        return chainTo;
+    }
+    bool End() override {
+        events.push_back(name + ".end");
+        return endResult;
+    }
+};
+
+using Events = std::vector<std::string>;
+
+class StateManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { events.clear(); }
+    // Runs frames until one returns false or the limit is reached; returns the frame results.
+    std::vector<bool> Run(StateManager& manager, int frames) {
+        std::vector<bool> results;
+        for (int i = 0; i < frames; ++i) {
+            results.push_back(manager.Update(0.016f));
+            if (!results.back()) {
+                break;
+            }
+        }
+        return results;
+    }
+};
+
+TEST_F(StateManagerTest, ScreenStillSlidingInIsNeverUpdated) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    a->transitionInFramesLeft = 1000;
+    manager.SetState(a);
+    Run(manager, 5);
+    EXPECT_EQ(events, (Events{"a.init", "a.in", "a.in", "a.in", "a.in", "a.in"}));
+}
+
+TEST_F(StateManagerTest, SwitchWithoutTransitionInitialisesTheNextScreenInTheSameFrame) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    auto* b = new ScriptedState("b");
+    a->requestNext = b;
+    a->requestOnUpdate = 0;
+    manager.SetState(a);
+    events.clear();
+    EXPECT_TRUE(manager.Update(0.016f));
+    EXPECT_EQ(events, (Events{"a.in", "a.update", "a.destroy", "b.init"}));
+    EXPECT_EQ(manager.GetCurrent(), b);
+}
+
+TEST_F(StateManagerTest, IncomingScreenSlidesInOnlyAfterOutgoingFinishedAndBeforeItsInit) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    auto* b = new ScriptedState("b");
+    auto* t = new ScriptedTransition("t", 3);
+    a->requestNext = b;
+    a->requestTransition = t;
+    a->requestOnUpdate = 0;
+    a->transitionOutFramesLeft = 1;
+    manager.SetState(a);
+    events.clear();
+    EXPECT_EQ(Run(manager, 4), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(events,
+              (Events{"a.in", "a.update", "t.begin",  // frame 1
+                      "a.out", "t.tick",              // frame 2: a still leaving
+                      "a.out", "b.in", "t.tick",      // frame 3: b starts sliding
+                      "a.out", "b.in", "t.tick", "t.end", "t.delete", "a.destroy", "b.init"}));
+}
+
+TEST_F(StateManagerTest, TransitionWithoutChangeOfScreenKeepsTheScreenAndClearsItsField) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    auto* t = new ScriptedTransition("t", 1);
+    a->transition = t;  // already set when it becomes current
+    manager.SetState(a);
+    EXPECT_EQ(manager.GetTransition(), t);
+    events.clear();
+    EXPECT_TRUE(manager.Update(0.016f));
+    EXPECT_EQ(manager.GetCurrent(), a);
+    EXPECT_EQ(a->transition, nullptr);
+    EXPECT_EQ(manager.GetTransition(), nullptr);
+    EXPECT_TRUE(manager.Update(0.016f));
+    EXPECT_EQ(events, (Events{"a.out", "a.in", "t.tick", "t.end", "t.delete", "a.in", "a.update"}));
+}
+
+TEST_F(StateManagerTest, SettingOnlyTheTransitionWhileStayingHasNoEffect) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    auto* t = new ScriptedTransition("t", 1);
+    a->requestNext = a;
+    a->requestTransition = t;
+    a->requestOnUpdate = 0;
+    manager.SetState(a);
+    events.clear();
+    EXPECT_TRUE(manager.Update(0.016f));
+    EXPECT_EQ(manager.GetTransition(), nullptr);
+    EXPECT_EQ(events, (Events{"a.in", "a.update"}));
+    a->transition = nullptr;
+    delete t;
+}
+
+TEST_F(StateManagerTest, ChainedTransitionStartsInTheFrameTheFirstEnds) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    auto* b = new ScriptedState("b");
+    auto* second = new ScriptedTransition("second", 1);
+    auto* first = new ScriptedTransition("first", 1);
+    first->chainTo = second;
+    a->requestNext = b;
+    a->requestTransition = first;
+    a->requestOnUpdate = 0;
+    manager.SetState(a);
+    manager.Update(0.016f);
+    events.clear();
+    EXPECT_TRUE(manager.Update(0.016f));
+    EXPECT_EQ(events,
+              (Events{"a.out", "b.in", "first.tick", "first.end", "first.delete", "second.begin"}));
+    EXPECT_EQ(manager.GetTransition(), second);
+    EXPECT_TRUE(manager.Update(0.016f));
+    EXPECT_EQ(manager.GetCurrent(), b);
+}
+
+TEST_F(StateManagerTest, NullNextStateEndsTheGame) {
+    struct Case {
+        const char* name;
+        bool withTransition;
+        std::vector<bool> frames;
+    };
+    const Case cases[] = {
+        {"without a transition: one frame later", false, {true, false}},
+        {"after a transition: at once", true, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        StateManager manager;
+        auto* a = new ScriptedState("a");
+        a->requestNull = true;
+        a->requestOnUpdate = 0;
+        if (c.withTransition) {
+            a->requestTransition = new ScriptedTransition("t", 1);
+        }
+        manager.SetState(a);
+        EXPECT_EQ(Run(manager, 5), c.frames);
+    }
+}
+
+TEST_F(StateManagerTest, FailuresEndTheGame) {
+    struct Case {
+        const char* name;
+        bool initFails, beginFails, endFails;
+    };
+    const Case cases[] = {
+        {"Init of the next screen", true, false, false},
+        {"Begin of the transition", false, true, false},
+        {"End of the transition", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateManager manager;
+        auto* a = new ScriptedState("a");
+        auto* b = new ScriptedState("b");
+        b->initResult = !c.initFails;
+        a->requestNext = b;
+        a->requestOnUpdate = 0;
+        if (c.beginFails || c.endFails) {
+            auto* t = new ScriptedTransition("t", 1);
+            t->beginResult = !c.beginFails;
+            t->endResult = !c.endFails;
+            a->requestTransition = t;
+        }
+        manager.SetState(a);
+        std::vector<bool> results = Run(manager, 5);
+        EXPECT_FALSE(results.back());
+        EXPECT_LE(results.size(), 2u);
+    }
+}
+
+TEST_F(StateManagerTest, SetStateWithFailingInitLeavesTheManagerEmpty) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    a->initResult = false;
+    manager.SetState(a);
+    EXPECT_EQ(manager.GetCurrent(), nullptr);
+    EXPECT_FALSE(manager.Update(0.016f));
+    EXPECT_EQ(events, (Events{"a.init", "a.destroy"}));
+}
+
+TEST(SlideTowardsTest, StepIsCappedAtFiftyMillisecondsAndSnapsWithinOnePixel) {
+    float slow = 0.0f;
+    float fast = 0.0f;
+    State::SlideTowards(slow, 100.0f, 0.05f);
+    State::SlideTowards(fast, 100.0f, 0.2f);
+    EXPECT_FLOAT_EQ(slow, 20.0f);
+    EXPECT_FLOAT_EQ(fast, 20.0f);
+
+    float near = 98.9f;
+    EXPECT_FALSE(State::SlideTowards(near, 100.0f, 0.0f));
+    float close = 99.5f;
+    EXPECT_TRUE(State::SlideTowards(close, 100.0f, 0.0f));
+    EXPECT_EQ(close, 100.0f);
+}
+
+}  // namespace
