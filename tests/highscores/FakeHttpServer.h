@@ -1,0 +1,69 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A tiny HTTP server on a free loopback port for client tests. It serves one connection at a
+// time: it reads a whole request (head and Content-Length body), then, after an optional delay,
+// sends a fixed raw reply and closes; a silent server reads the request and never answers.
+class FakeHttpServer {
+public:
+    // Answers every request with reply (the raw bytes: status line, headers, body).
+    explicit FakeHttpServer(std::string reply, std::chrono::milliseconds delay = {});
+    // Reads requests and keeps the connection open without answering until stopped.
+    static constexpr struct SilentTag {
+    } kSilent{};
+    explicit FakeHttpServer(SilentTag);
+    ~FakeHttpServer();
+    FakeHttpServer(const FakeHttpServer&) = delete;
+    FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+
+    std::uint16_t Port() const { return port; }
+    // "http://127.0.0.1:<port>"
+    std::string BaseUrl() const;
+    // The raw requests received so far, and how many replies were sent completely.
+    std::vector<std::string> Requests() const;
+    int RepliesSent() const;
+
+    // A complete reply with the given status code, body and extra header lines.
+    static std::string Reply(int status, const std::string& body,
+                             const std::string& extraHeaders = "");
+
+private:
+    void Start();
+    void Serve();
+    void Handle(int connection);
+    bool ReadRequest(int connection, std::string& request);
+    // Sleeps up to duration; false when the server is stopping.
+    bool Wait(std::chrono::milliseconds duration);
+
+    std::string reply;
+    std::chrono::milliseconds delay{};
+    bool silent = false;
+    int listener = -1;
+    std::uint16_t port = 0;
+    std::atomic<bool> stopping{false};
+    mutable std::mutex lock;
+    std::vector<std::string> requests;
+    int repliesSent = 0;
+    std::thread thread;
+};
+
+// A loopback port with a bound socket that does not listen: connecting to it is refused.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::string BaseUrl() const;
+
+private:
+    int socket = -1;
+    std::uint16_t port = 0;
+};
