@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/ErrorLog.h"
@@ -146,8 +147,14 @@ void Translate(const SDL_Event& event, Platform::WindowProc proc) {
 namespace Platform {
 
 bool CreateGameWindow(bool windowed) {
+    // Only real window systems: without one SDL would fall back to an invisible off-screen
+    // window, and a game nobody can see must fail to start instead. SDL_VIDEODRIVER still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         // Without a display there is no window to create.
+        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+            SDL_SetError("No display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        }
         return Fail("Window Error - Couldn't create window", true);
     }
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

@@ -1,0 +1,44 @@
+#include "engine/FontManager.h"
+
+#include "app/DataFile.h"
+#include "engine/GraphicsEngine.h"
+
+FontManager& FontManager::Get() {
+    static FontManager instance;
+    return instance;
+}
+
+Font& FontManager::GetFont(const std::u16string& name) {
+    for (const std::unique_ptr<Font>& font : fonts) {
+        if (font->name == name) {
+            return *font;
+        }
+    }
+
+    auto font = std::make_unique<Font>();
+    font->name = name;
+    // Loaded now so that the glyph sprites find it in the cache; a failure is reported by the
+    // texture cache and stops the game at the next screen switch.
+    GraphicsEngine::Get().LoadTexture(name + u".png");
+
+    // A missing or short metrics file is not an error: whatever was not read stays zero.
+    OpenDataFile(name + u".bfw", DataFileMode::Read);
+    if (DataFileGood()) {
+        unsigned char byte = 0;
+        ReadByte(byte);
+        font->cellSize = static_cast<std::int8_t>(byte);
+    }
+    if (DataFileGood()) {
+        unsigned char byte = 0;
+        ReadByte(byte);
+        font->lineHeight = static_cast<std::int8_t>(byte);
+    }
+    font->widths.resize(256, 0);
+    if (DataFileGood()) {
+        ReadBytes(font->widths.data(), font->widths.size());
+    }
+    CloseDataFile();
+
+    fonts.push_back(std::move(font));
+    return *fonts.back();
+}

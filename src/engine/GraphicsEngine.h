@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/DrawLayer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+// Sets up fixed-function OpenGL for the 1024x768 virtual screen and draws, once per frame, every
+// visible sprite. Game code never draws directly: objects own sprites, which the engine keeps in
+// numbered layers (drawn in ascending number) and, inside a layer, in one batch per texture
+// (drawn in ascending GL texture name); inside a batch sprites are drawn in the order in which
+// they became visible. The engine also owns the texture cache and the sprite pool.
+class GraphicsEngine {
+public:
+    static GraphicsEngine& Get();
+
+    GraphicsEngine(const GraphicsEngine&) = delete;
+    GraphicsEngine& operator=(const GraphicsEngine&) = delete;
+
+    // Sets up the GL pipeline (viewport, projection, blending, filters), fills the sprite pool
+    // with 3000 sprites, starts the image library and hands displayScale to the InputManager.
+    // Each failure is logged and returns false at once. Needs a current GL context.
+    bool Init(int width, int height);
+    // Clears the frame and draws every visible sprite in layer, batch and visibility order.
+    void Render();
+
+    // A sprite from the pool (the last free one), or a new one when the pool is empty.
+    Sprite* AcquireSprite();
+    // Takes the sprite out of its layer, resets it and returns it to the pool. Null is ignored.
+    void ReleaseSprite(Sprite* sprite);
+    // Files the sprite in the layer (created when missing) under its texture's batch. A sprite
+    // without texture joins no batch and keeps a null layer, so it is never drawn.
+    void AddToLayer(Sprite* sprite, std::uint32_t layerNumber);
+    // Takes the sprite out of its batch; an emptied batch, and a layer left without batches, are
+    // deleted. The sprite's layer becomes null.
+    void RemoveFromLayer(Sprite* sprite);
+    // Move a sprite between the drawn and hidden parts of its batch and set its visible flag. A
+    // shown sprite is drawn after the other visible ones of its batch. Nothing happens when the
+    // sprite already is in that state or its texture has no batch in the layer.
+    void ShowSprite(DrawLayer* layer, Sprite* sprite);
+    void HideSprite(DrawLayer* layer, Sprite* sprite);
+
+    // The cached texture of that name (exact string, without the data folder), loading the PNG
+    // file from the data folder on the first request. Null on failure, which is logged and sets
+    // textureLoadFailed; nothing is cached then, so a later request tries again.
+    Texture* LoadTexture(const std::u16string& name);
+
+    // Sets a filter (GL_TEXTURE_MIN_FILTER or GL_TEXTURE_MAG_FILTER) of the bound 2D texture to
+    // linear, falling back to nearest; false when both are refused.
+    static bool SetTextureFilter(unsigned int which);
+
+    // The layer with that number, or null when no sprite holds it.
+    DrawLayer* FindLayer(std::uint32_t layerNumber);
+    const std::map<std::uint32_t, std::unique_ptr<DrawLayer>>& GetLayers() const { return layers; }
+    // Number of free sprites in the pool.
+    std::size_t GetPoolSize() const { return pool.size(); }
+
+    // Window client size, stored by the start-up before Init.
+    int width = 1024;
+    int height = 768;
+    // The screen size as floats, set by Init; every screen places its elements with them.
+    float screenWidth = 1024.0f;
+    float screenHeight = 768.0f;
+    float virtualWidth = 1024.0f;
+    float virtualHeight = 768.0f;
+    // One virtual pixel in GL units: 2 / screen height.
+    float pixelToGL = 2.0f / 768.0f;
+    // Multiplies every sprite's translation and scale at draw time; divides mouse positions.
+    float displayScale = 1.0f;
+    // Frame clear colour (alpha is always 1).
+    float clearRed = 1.0f;
+    float clearGreen = 1.0f;
+    float clearBlue = 1.0f;
+    // Set by a failed texture load, cleared only by Init; every screen's Init checks it.
+    bool textureLoadFailed = false;
+
+private:
+    GraphicsEngine();
+    ~GraphicsEngine();
+
+    // Column-major view matrix shared by all layers: identity with translation (W / H, 1, 0).
+    float viewMatrix[16];
+    std::map<std::uint32_t, std::unique_ptr<DrawLayer>> layers;
+    std::map<std::u16string, std::unique_ptr<Texture>> textures;
+    std::vector<std::unique_ptr<Sprite>> pool;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <AL/alc.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Sound.h"
+#include "engine/SoundChannel.h"
+
+// Owns the audio device (OpenAL Soft), decodes Ogg Vorbis files completely into static buffers
+// and plays them on a fixed set of 25 channels that are reused for the whole run. A sound is
+// named by its id, its position in the order of loading. When no device can be opened the game
+// runs silent: nothing loads and every Play returns null. Main thread only.
+class SoundManager {
+public:
+    static constexpr int kChannelCount = 25;
+
+    static SoundManager& Get();
+
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+    ~SoundManager();
+
+    // Opens the default device and a context and fills the free list with 25 channels. True when
+    // the engine is (already) running. A missing device is logged and shown in a message box;
+    // the other failures are logged.
+    bool StartEngine();
+    // Decodes "Source/<name>.ogg" into a new buffer; the new sound's id is the next index. A name
+    // already loaded returns its record. Null (logged) when not started or the file cannot be
+    // read, decoded (no samples counts as a failure) or uploaded.
+    Sound* Load(const std::u16string& name);
+    // Starts sound `id` on a free channel, looping or once, at `volume` (gain 0..1). When no
+    // channel is free, channels whose sound has finished are released first. Null when not
+    // started, the id is out of range (both logged) or all 25 channels are busy.
+    Channel* Play(int id, bool loop, float volume);
+    // Stops the channel's sound and returns the channel to the free list. Null is ignored.
+    void Stop(Channel* channel);
+    // Sets the channel's gain and remembers it in channel->volume. Null is ignored.
+    void SetVolume(Channel* channel, float volume);
+    // Lets a looping channel end after the pass that is playing; the channel stays active (a
+    // later Play recycles it once it has stopped). Null and one-shot channels are ignored.
+    void StopLooping(Channel* channel);
+
+    // Closes the context and the device and frees every sound and channel; the engine can then
+    // be started again. The destructor does this at exit; tests call it to finish a run.
+    void Shutdown();
+
+    // True after a successful StartEngine.
+    bool IsReady() const { return ready; }
+    // Number of loaded sounds (one past the highest valid id).
+    std::size_t GetSoundCount() const { return sounds.size(); }
+    // The sound with that id, or null.
+    const Sound* GetSound(int id) const;
+    std::size_t GetFreeChannelCount() const { return freeChannels.size(); }
+    std::size_t GetActiveChannelCount() const { return activeChannels.size(); }
+
+private:
+    SoundManager() = default;
+
+    // Moves a finished or stopped channel back to the free list (the second half of Stop).
+    void Release(Channel* channel);
+    // Releases every active channel whose source has stopped.
+    void RecycleFinished();
+
+    ALCcontext* context = nullptr;
+    ALCdevice* device = nullptr;
+    bool ready = false;
+    std::vector<std::unique_ptr<Sound>> sounds;
+    std::vector<std::unique_ptr<Channel>> freeChannels;
+    std::vector<std::unique_ptr<Channel>> activeChannels;
+};

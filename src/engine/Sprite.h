@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/Types.h"
+
+struct Texture;
+struct DrawLayer;
+
+// The render record of one textured, coloured, scaled and rotated quad. Sprites are made only by
+// the GraphicsEngine (pooled) and owned by a DrawableObject or a text element while in use.
+//
+// Geometry is kept in GL units: one virtual pixel is GraphicsEngine::pixelToGL (2 / 768) units.
+// The vertices are the quad's corners around its centre in triangle-strip order; Render places
+// the quad at the centre, turns it by angle and scales it.
+struct Sprite {
+    bool centered = false;  // false: the owner's position is the top-left corner; true: the centre
+    bool visible = true;    // drawn when true (and in a layer with a texture)
+    float width = 0.0f;     // size in virtual pixels, before scale
+    float height = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float centreX = 0.0f;  // centre of the quad in GL units
+    float centreY = 0.0f;
+    float angle = 0.0f;  // degrees, [0, 360); positive turns clockwise on screen
+    float red = 1.0f;
+    float green = 1.0f;
+    float blue = 1.0f;
+    float alpha = 1.0f;
+    Texture* texture = nullptr;  // shared, owned by the texture cache; null: never drawn
+    float vertices[8] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 0.5f};
+    float textureCoordinates[8] = {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    DrawLayer* layer = nullptr;  // the layer whose batch holds the sprite, or null
+
+    // Back to the defaults above (used when the sprite returns to the pool).
+    void Reset();
+
+    // Places the sprite so that (x, y) in virtual pixels is its top-left corner, or its centre
+    // when centered.
+    void SetPosition(float x, float y);
+    // Sets the size in virtual pixels; a sprite that is not centered keeps its top-left corner.
+    void SetSize(float w, float h);
+    // Sets both scale factors; a sprite that is not centered keeps its top-left corner.
+    void SetScale(float sx, float sy);
+    // Changes the anchor while keeping the quad where the owner's stored number now means the
+    // new anchor (the centre moves by half the scaled size). No change when equal.
+    void SetCentered(bool value);
+    // Source rectangle in texture pixels, origin at the image's top-left corner; a negative width
+    // mirrors. Does nothing without a texture.
+    void SetTextureRect(float x, float y, float w, float h);
+    // The quad's centre in virtual pixels, whatever the anchoring.
+    Vector2 GetPosition() const;
+};

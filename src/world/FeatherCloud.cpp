@@ -1,0 +1,17 @@
+#include "world/FeatherCloud.h"
+
+#include <utility>
+
+#include "world/FeatherManager.h"
+#include "world/OrderedUpdate.h"
+
+bool FeatherCloud::Update(float dt) {
+    UpdateInOrder(
+        feathers, [dt](Feather* feather) { return feather->Update(dt); },
+        [](Feather* finished) { FeatherManager::Get().ReturnFeather(finished); });
+    return !feathers.empty();
+}
+
+std::vector<Feather*> FeatherCloud::TakeFeathers() {
+    return std::exchange(feathers, {});
+}

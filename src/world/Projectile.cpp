@@ -1,0 +1,3 @@
+#include "world/Projectile.h"
+
+void Projectile::Detach(Crow* /*crow*/) {}

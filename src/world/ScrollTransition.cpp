@@ -1,0 +1,36 @@
+#include "world/ScrollTransition.h"
+
+#include "engine/SoundManager.h"
+#include "world/Cloud.h"
+#include "world/CrowManager.h"
+#include "world/SilhouetteManager.h"
+
+namespace {
+
+constexpr int kSoundChangeSilhouette = 18;
+
+}  // namespace
+
+bool ScrollTransition::Begin() {
+    SoundManager::Get().Play(kSoundChangeSilhouette, false, 0.5f);
+    return true;
+}
+
+State::Transition* ScrollTransition::Update(float dt) {
+    SilhouetteManager& silhouettes = SilhouetteManager::Get();
+    const float step = silhouettes.Update(dt);
+    if (step != 0.0f) {
+        CrowManager::Get().MoveAll(-step);
+        if (currentNukeCloud != nullptr) {
+            currentNukeCloud->MoveParts(step, 0.0f);
+        }
+    }
+    if (silhouettes.GetTimeLeft() == 0.0f) {
+        return nullptr;
+    }
+    return this;
+}
+
+bool ScrollTransition::End() {
+    return true;
+}

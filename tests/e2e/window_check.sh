@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The real executable as a player starts it: with -windowed it opens a 1024x768 client area at
+# (50, 50) and ends with exit code 0 when the window is closed; without a display it ends with
+# exit code 1 and says why in ErrorLog.txt. Needs DISPLAY (Xvfb) and xdotool.
+set -u
+exe=$1
+run_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ln -s "$run_dir/Source" "$work/Source"
+cd "$work"
+fail() { echo "FAIL: $*"; [ -f ErrorLog.txt ] && cat ErrorLog.txt; exit 1; }
+
+# No display: exit code 1 and the reason in the log.
+DISPLAY= timeout 20 "$exe" -windowed >stdout.txt 2>stderr.txt
+code=$?
+[ "$code" -eq 1 ] || fail "without a display the exit code was $code, expected 1"
+grep -q "Window Error - Couldn't create window" ErrorLog.txt || fail "no window error in the log"
+grep -q "Couldn't create window" stderr.txt || fail "no window error on standard error"
+rm -f ErrorLog.txt
+
+# Windowed: client area 1024x768 at (50, 50).
+"$exe" -windowed >stdout.txt 2>stderr.txt &
+pid=$!
+wid=""
+for _ in $(seq 300); do
+  wid=$(xdotool search --name '^Crow of Tarnvik$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$wid" ] || { cat stderr.txt; fail "no window appeared"; }
+geometry=$(xdotool getwindowgeometry "$wid")
+echo "$geometry"
+echo "$geometry" | grep -q "Position: 50,50" || fail "window not at (50, 50)"
+echo "$geometry" | grep -q "Geometry: 1024x768" || fail "client area not 1024x768"
+
+# Closing the window ends the program with exit code 0.
+sleep 1
+# SIGTERM reaches SDL as its quit event, the same path as closing the window.
+kill -TERM "$pid"
+for _ in $(seq 200); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill -KILL "$pid"
+  fail "the game did not end after its window was closed"
+fi
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || { cat stderr.txt; fail "exit code $code after closing the window, expected 0"; }
+if [ -s ErrorLog.txt ]; then
+  fail "the run wrote to ErrorLog.txt"
+fi
+echo "PASS"
