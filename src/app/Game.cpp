@@ -27,7 +27,9 @@ Game::Game() {
     music.volume = [](Channel* channel) { return channel != nullptr ? channel->volume : 0.0f; };
 }
 
-Game::~Game() { Teardown(); }
+Game::~Game() {
+    Teardown();
+}
 
 void Game::Teardown() {
     stateManager.SetState(nullptr);
@@ -117,4 +119,6 @@ void Game::HideCursor() {
     }
 }
 
-void Game::SetMusicControlsForTesting(MusicControls controls) { music = std::move(controls); }
+void Game::SetMusicControlsForTesting(MusicControls controls) {
+    music = std::move(controls);
+}

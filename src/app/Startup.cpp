@@ -17,15 +17,32 @@ namespace {
 
 // The sounds every part of the game plays, by id (the position in this list).
 constexpr const char16_t* kStartupSounds[] = {
-    u"Sounds/Menu",         u"Sounds/AmbientBackground",   u"Sounds/Click",
-    u"Sounds/Pistol",       u"Sounds/Rifle",               u"Sounds/BowShoot",
-    u"Sounds/BowHit",       u"Sounds/Shotgun",             u"Sounds/AssaultRifle",
-    u"Sounds/CatShoot",     u"Sounds/CatHit",              u"Sounds/MinigunBackground",
-    u"Sounds/MinigunRelease", u"Sounds/MinigunShoot",      u"Sounds/RocketLauncher",
-    u"Sounds/IonCannonBackground", u"Sounds/IonCannonShoot", u"Sounds/Nuclear",
-    u"Sounds/ChangeSilhouette", u"Sounds/CrowsFlyAway",    u"Sounds/Poof",
-    u"Sounds/Crow1",        u"Sounds/Crow2",               u"Sounds/Crow3",
-    u"Sounds/Crow4",        u"Sounds/Crow5",
+    u"Sounds/Menu",
+    u"Sounds/AmbientBackground",
+    u"Sounds/Click",
+    u"Sounds/Pistol",
+    u"Sounds/Rifle",
+    u"Sounds/BowShoot",
+    u"Sounds/BowHit",
+    u"Sounds/Shotgun",
+    u"Sounds/AssaultRifle",
+    u"Sounds/CatShoot",
+    u"Sounds/CatHit",
+    u"Sounds/MinigunBackground",
+    u"Sounds/MinigunRelease",
+    u"Sounds/MinigunShoot",
+    u"Sounds/RocketLauncher",
+    u"Sounds/IonCannonBackground",
+    u"Sounds/IonCannonShoot",
+    u"Sounds/Nuclear",
+    u"Sounds/ChangeSilhouette",
+    u"Sounds/CrowsFlyAway",
+    u"Sounds/Poof",
+    u"Sounds/Crow1",
+    u"Sounds/Crow2",
+    u"Sounds/Crow3",
+    u"Sounds/Crow4",
+    u"Sounds/Crow5",
 };
 
 // The flip-book sequences, by number: the crow's wing beat, the title building up and down, and
@@ -36,21 +53,21 @@ constexpr std::int32_t kSequence2[] = {0, 1, 2, 3, 4, kAnimationStop};
 constexpr std::int32_t kSequence3[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, kAnimationLoop};
 
 constexpr const char16_t* kStartupTextures[] = {
-    u"Graphics/Arrow.png",        u"Graphics/BlackHole.png",
-    u"Graphics/Cat.png",          u"Graphics/Cell.png",
-    u"Graphics/Brasswick.png",    u"Graphics/CloudPart.png",
-    u"Graphics/Crosshair.png",    u"Graphics/Cursor.png",
-    u"Graphics/Feather.png",      u"Graphics/FranklinGothicDemiCond18.png",
-    u"Graphics/Gradient.png",     u"Graphics/KommunvapenR.png",
+    u"Graphics/Arrow.png",         u"Graphics/BlackHole.png",
+    u"Graphics/Cat.png",           u"Graphics/Cell.png",
+    u"Graphics/Brasswick.png",     u"Graphics/CloudPart.png",
+    u"Graphics/Crosshair.png",     u"Graphics/Cursor.png",
+    u"Graphics/Feather.png",       u"Graphics/FranklinGothicDemiCond18.png",
+    u"Graphics/Gradient.png",      u"Graphics/KommunvapenR.png",
     u"Graphics/KrakaFallande.png", u"Graphics/KrakaFlygande.png",
     u"Graphics/KrakaSittande.png", u"Graphics/TarnvikKommun.png",
-    u"Graphics/LoadingIcon.png",  u"Graphics/MenyKnapparEN.png",
-    u"Graphics/Mouse.png",        u"Graphics/MouseArrow.png",
-    u"Graphics/NameBG.png",       u"Graphics/NuclearMissile.png",
-    u"Graphics/NukeCloud.png",    u"Graphics/Numbers36.png",
-    u"Graphics/Rocket.png",       u"Graphics/Scrollbar.png",
-    u"Graphics/TitleEN.png",      u"Graphics/TopplistaRam.png",
-    u"Graphics/Vapen.png",        u"Graphics/VapenBakgrund.png",
+    u"Graphics/LoadingIcon.png",   u"Graphics/MenyKnapparEN.png",
+    u"Graphics/Mouse.png",         u"Graphics/MouseArrow.png",
+    u"Graphics/NameBG.png",        u"Graphics/NuclearMissile.png",
+    u"Graphics/NukeCloud.png",     u"Graphics/Numbers36.png",
+    u"Graphics/Rocket.png",        u"Graphics/Scrollbar.png",
+    u"Graphics/TitleEN.png",       u"Graphics/TopplistaRam.png",
+    u"Graphics/Vapen.png",         u"Graphics/VapenBakgrund.png",
     u"Graphics/White.png",
 };
 
@@ -68,42 +85,34 @@ void RunMainLoop() {
         const double ticks = static_cast<double>(static_cast<std::int64_t>(now - lastTick));
         const float dt = static_cast<float>(ticks / frequency);
         lastTick = now;
-        if (!Game::Get().Update(dt)) {
+        if (!RunFrame(dt)) {
             break;
         }
-        GraphicsEngine::Get().Render();
-        InputManager::Get().EndFrame();
-        Platform::Present();
     }
-}
-
-// Ends the run after the window exists: the scene is torn down while the context is still there.
-int Shutdown(int exitCode) {
-    Game::Get().Teardown();
-    Platform::Shutdown();
-    return exitCode;
 }
 
 }  // namespace
 
-bool IsWindowedCommandLine(const std::string& commandLine) { return commandLine == "-windowed"; }
+bool IsWindowedCommandLine(const std::string& commandLine) {
+    return commandLine == "-windowed";
+}
 
-int RunGame(const std::string& commandLine) {
+bool StartUp(bool windowed, int& exitCode) {
     SeedRand(static_cast<unsigned int>(std::time(nullptr)));
-    const bool windowed = IsWindowedCommandLine(commandLine);
 
     GraphicsEngine& engine = GraphicsEngine::Get();
     engine.width = 1024;
     engine.height = 768;
+    exitCode = 1;
     if (!Platform::CreateGameWindow(windowed)) {
-        return 1;
+        return false;
     }
 
     if (SoundManager::Get().StartEngine()) {
         for (const char16_t* name : kStartupSounds) {
             if (SoundManager::Get().Load(name) == nullptr) {
                 ShowMessageBox("Sound missing", "One or more sounds are missing");
-                return 1;
+                return false;
             }
         }
     }
@@ -115,14 +124,41 @@ int RunGame(const std::string& commandLine) {
 
     if (!engine.Init(engine.width, engine.height)) {
         ShowMessageBox("Graphics Engine Error", "Couldn't create Graphics Engine");
-        return Shutdown(1);
+        exitCode = ShutDownGame(1);
+        return false;
     }
     for (const char16_t* name : kStartupTextures) {
         engine.LoadTexture(name);
     }
     if (!Game::Get().Setup()) {
-        return Shutdown(1);
+        exitCode = ShutDownGame(1);
+        return false;
+    }
+    exitCode = 0;
+    return true;
+}
+
+bool RunFrame(float dt) {
+    if (!Game::Get().Update(dt)) {
+        return false;
+    }
+    GraphicsEngine::Get().Render();
+    InputManager::Get().EndFrame();
+    Platform::Present();
+    return true;
+}
+
+int ShutDownGame(int exitCode) {
+    Game::Get().Teardown();
+    Platform::Shutdown();
+    return exitCode;
+}
+
+int RunGame(const std::string& commandLine) {
+    int exitCode = 1;
+    if (!StartUp(IsWindowedCommandLine(commandLine), exitCode)) {
+        return exitCode;
     }
     RunMainLoop();
-    return Shutdown(0);
+    return ShutDownGame(0);
 }

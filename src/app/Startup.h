@@ -5,6 +5,19 @@
 // Whether the command line selects windowed mode: only the exact string "-windowed" does.
 bool IsWindowedCommandLine(const std::string& commandLine);
 
+// Start-up in the game's order: window and context, sound and the start-up sounds, the frame
+// sequences, the graphics engine, the start-up textures and the shared scene. On failure it has
+// logged why, stores the exit code and returns false.
+bool StartUp(bool windowed, int& exitCode);
+
+// One frame after the messages were dispatched: game logic with frame time dt, rendering, the
+// end of the frame's input bookkeeping and presenting. False when the game has ended.
+bool RunFrame(float dt);
+
+// Tears the scene down while the context exists, then releases the context and the window.
+// Returns exitCode.
+int ShutDownGame(int exitCode);
+
 // Starts the game (window, context, sound, textures, the shared scene), runs the main loop until
 // the window is closed or no screen is left, and shuts down. Returns the process exit code: 0
 // after a normal end, 1 when a start-up step failed.
