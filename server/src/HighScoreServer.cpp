@@ -1,0 +1,177 @@
+#include "HighScoreServer.h"
+
+#include <httplib.h>
+
+#include <optional>
+#include <thread>
+
+namespace crow::server {
+
+namespace {
+
+// httplib's logger sees only the request and the response, so what the handler learns for the
+// log line (the action, why it failed, when the request began) is kept per thread: a connection
+// is served by one thread from its request line to its answer.
+struct RequestNote {
+    std::optional<std::chrono::steady_clock::time_point> start;
+    std::string action;
+    std::string detail;
+};
+thread_local RequestNote note;
+
+const char* const kTextType = "text/plain; charset=iso-8859-1";
+
+void SetError(httplib::Response& response, int status, const std::string& message) {
+    response.status = status;
+    response.set_content("Error: " + message + "\n", kTextType);
+    note.detail = message;
+}
+
+}  // namespace
+
+HighScoreServer::HighScoreServer(const ServerSettings& settings, HighScoreService& service,
+                                 RequestLog& log)
+    : settings_(settings),
+      service_(service),
+      log_(log),
+      http_(std::make_unique<httplib::Server>()) {
+    Configure();
+}
+
+HighScoreServer::~HighScoreServer() = default;
+
+void HighScoreServer::Configure() {
+    const int threads =
+        settings_.threads > 0 ? settings_.threads : ServerSettings::DefaultThreads();
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    http_->set_payload_max_length(settings_.maxBodyBytes);
+    // httplib writes an answer's head and body separately; with Nagle's algorithm the body would
+    // wait for the client's delayed acknowledgement (about 40 ms on Linux).
+    http_->set_tcp_nodelay(true);
+    http_->set_read_timeout(settings_.readTimeout);
+    http_->set_write_timeout(settings_.writeTimeout);
+    // An idle kept-alive connection is closed after the same time a silent sender gets.
+    const auto idleSeconds = std::chrono::ceil<std::chrono::seconds>(settings_.readTimeout).count();
+    http_->set_keep_alive_timeout(static_cast<time_t>(idleSeconds));
+    // A kept-alive connection holds its thread; after this many requests it makes room for others.
+    http_->set_keep_alive_max_count(100);
+
+    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        note.start = std::chrono::steady_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    http_->Post(
+        kPath, [this](const httplib::Request& request, httplib::Response& response,
+                      const httplib::ContentReader& reader) { Answer(request, response, reader); });
+
+    // Every other failure httplib detects itself (unknown path or method, a request it cannot
+    // parse) gets a one-line text too.
+    http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.body.empty()) {
+            const std::string message =
+                response.status == 404 ? "no such resource"
+                : response.status == 413
+                    ? "request body too large"
+                    : "request refused (HTTP " + std::to_string(response.status) + ")";
+            SetError(response, response.status, message);
+        }
+    });
+
+    http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        RequestRecord record;
+        record.address = request.remote_addr;
+        record.method = request.method;
+        record.path = request.path;
+        record.status = response.status;
+        record.action = std::move(note.action);
+        record.detail = std::move(note.detail);
+        if (note.start) {
+            record.duration = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - *note.start);
+        }
+        note = RequestNote{};
+        log_.Request(record);
+    });
+}
+
+void HighScoreServer::Answer(const httplib::Request& request, httplib::Response& response,
+                             const httplib::ContentReader& reader) {
+    const auto tooLarge = [&] {
+        SetError(response, 413,
+                 "request body larger than " + std::to_string(settings_.maxBodyBytes) + " bytes");
+    };
+    if (!request.is_multipart_form_data()) {
+        // Read the body anyway, so that a kept-alive connection stays in step.
+        const bool read = reader([](const char*, std::size_t) { return true; });
+        if (!read && response.status == 413) {
+            tooLarge();
+        } else {
+            SetError(response, 415, "expected a multipart/form-data body");
+        }
+        return;
+    }
+    std::vector<FormField> fields;
+    const bool read = reader(
+        [&fields](const httplib::MultipartFormData& part) {
+            fields.push_back(FormField{part.name, {}});
+            return true;
+        },
+        [&fields](const char* data, std::size_t length) {
+            if (fields.empty()) {
+                return false;
+            }
+            fields.back().value.append(data, length);
+            return true;
+        });
+    if (!read) {
+        if (response.status == 413) {
+            tooLarge();
+        } else {
+            SetError(response, 400, "malformed multipart body");
+        }
+        return;
+    }
+    ServiceReply reply = service_.Handle(fields, request.remote_addr);
+    response.status = reply.status;
+    response.set_content(reply.body, kTextType);
+    note.action = std::move(reply.action);
+    note.detail = std::move(reply.detail);
+}
+
+int HighScoreServer::Bind(std::string& error) {
+    int port = settings_.port;
+    if (port == 0) {
+        port = http_->bind_to_any_port(settings_.address);
+    } else if (!http_->bind_to_port(settings_.address, port)) {
+        port = -1;
+    }
+    if (port <= 0) {
+        error = "cannot listen on " + settings_.address + ":" + std::to_string(settings_.port) +
+                " (address in use, or not an address of this machine)";
+        return -1;
+    }
+    return port;
+}
+
+bool HighScoreServer::Run() {
+    inRun_ = true;
+    bool ok = true;
+    if (!stopRequested_) {
+        ok = http_->listen_after_bind();
+    }
+    inRun_ = false;
+    return ok;
+}
+
+void HighScoreServer::Stop() {
+    stopRequested_ = true;
+    // httplib ignores a stop that comes before its accept loop has begun; a Run() that has not
+    // seen the request yet is about to start that loop, so wait for it (briefly) and stop it.
+    while (inRun_ && !http_->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    http_->stop();
+}
+
+}  // namespace crow::server

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+
+namespace crow::server {
+
+// Each list holds this many entries; a place beyond it is reported as kListLength + 1.
+inline constexpr int kListLength = 100;
+
+// The three lists: entries of the current UTC day, of the current UTC month, and of all time.
+enum class Period { Daily, Monthly, AllTime };
+
+// One row of a list, as stored: the name's bytes unchanged.
+struct ScoreEntry {
+    std::string name;
+    std::int64_t score = 0;
+};
+
+// A finished game to store. `token` is the client's random number, kept with the entry.
+struct NewScore {
+    std::string name;
+    std::int64_t score = 0;
+    std::int64_t token = 0;
+    Instant at;
+};
+
+// 1-based places of a new entry on the three lists; kListLength + 1 when it is not listed.
+struct Placement {
+    int daily = 0;
+    int monthly = 0;
+    int allTime = 0;
+};
+
+// Durable storage of scores. Lists are ordered by score, highest first; equal scores by earlier
+// submission (then by order of arrival). Implementations are safe to call from many threads.
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+
+    // Stores `entry` durably and reports its places among the entries of its own day and month
+    // and of all time. Returns false with `error` set when nothing was stored.
+    virtual bool Submit(const NewScore& entry, Placement& placement, std::string& error) = 0;
+
+    // Fills `entries` with the best kListLength entries of the period that contains `now`, best
+    // first. Returns false with `error` set on a storage failure.
+    virtual bool Top(Period period, Instant now, std::vector<ScoreEntry>& entries,
+                     std::string& error) = 0;
+
+    // Says which storage this is, for the log (never contains a password).
+    virtual std::string Describe() const = 0;
+};
+
+}  // namespace crow::server

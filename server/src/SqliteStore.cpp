@@ -1,0 +1,298 @@
+#include "SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <array>
+
+#include "CalendarKeys.h"
+
+namespace crow::server {
+
+namespace {
+
+// Bounded wait for a lock held by another connection (or another process on the same file).
+constexpr int kBusyTimeoutMs = 5000;
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS highscores ("
+    " id INTEGER PRIMARY KEY,"
+    " name BLOB NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " token INTEGER NOT NULL,"
+    " created_us INTEGER NOT NULL,"
+    " day_key INTEGER NOT NULL,"
+    " month_key INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS highscores_daily"
+    " ON highscores (day_key, score DESC, created_us, id);"
+    "CREATE INDEX IF NOT EXISTS highscores_monthly"
+    " ON highscores (month_key, score DESC, created_us, id);"
+    "CREATE INDEX IF NOT EXISTS highscores_alltime"
+    " ON highscores (score DESC, created_us, id);";
+
+// Counts, per list, the entries among the current top ones that rank before a new entry with
+// score ?1 made at ?2: higher scores, and equal scores made earlier or at the same moment (those
+// arrived first). Reading only the top rows keeps the work bounded however large the table grows;
+// when all of them rank before the new entry it is not listed.
+std::string PlacesSql() {
+    const std::string limit = std::to_string(kListLength);
+    const std::string before = " WHERE score > ?1 OR (score = ?1 AND created_us <= ?2))";
+    const std::string order = " ORDER BY score DESC, created_us, id LIMIT " + limit + ")";
+    return "SELECT"
+           " (SELECT count(*) FROM (SELECT score, created_us FROM highscores WHERE day_key = ?3" +
+           order + before +
+           ", (SELECT count(*) FROM (SELECT score, created_us FROM highscores WHERE month_key = "
+           "?4" +
+           order + before + ", (SELECT count(*) FROM (SELECT score, created_us FROM highscores" +
+           order + before;
+}
+
+std::string TopSql(const char* where) {
+    return std::string("SELECT name, score FROM highscores") + where +
+           " ORDER BY score DESC, created_us, id LIMIT " + std::to_string(kListLength);
+}
+
+// Resets a statement when leaving the scope that used it, so the next use starts clean.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+struct SqliteStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* places = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    std::array<sqlite3_stmt*, 3> top{};  // indexed by Period
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        for (sqlite3_stmt* statement :
+             {begin, commit, rollback, places, insert, top[0], top[1], top[2]}) {
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+    }
+
+    bool Prepare(const std::string& sql, sqlite3_stmt*& statement, std::string& error) {
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr) != SQLITE_OK) {
+            error = Error("prepare");
+            return false;
+        }
+        return true;
+    }
+
+    // Runs a statement that returns no rows.
+    bool Run(sqlite3_stmt* statement, std::string& error) {
+        StatementUse use(statement);
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            error = Error(sqlite3_sql(statement));
+            return false;
+        }
+        return true;
+    }
+
+    std::string Error(const char* what) const {
+        return std::string("SQLite: ") + what + ": " + sqlite3_errmsg(db);
+    }
+};
+
+SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path));
+    store->writer_ = store->Connect(true, error);
+    if (!store->writer_) {
+        return nullptr;
+    }
+    return store;
+}
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
+                                                              std::string& error) const {
+    auto connection = std::make_unique<Connection>();
+    // Each connection is used by one thread at a time (the store's locks see to it), so SQLite's
+    // own per-connection mutex is not needed.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path_.c_str(), &connection->db, flags, nullptr) != SQLITE_OK) {
+        error = "SQLite: cannot open " + path_ + ": " +
+                (connection->db ? sqlite3_errmsg(connection->db) : "out of memory");
+        return nullptr;
+    }
+    sqlite3_busy_timeout(connection->db, kBusyTimeoutMs);
+    if (writer) {
+        sqlite3_stmt* mode = nullptr;
+        if (!connection->Prepare("PRAGMA journal_mode=WAL", mode, error)) {
+            return nullptr;
+        }
+        const unsigned char* text =
+            sqlite3_step(mode) == SQLITE_ROW ? sqlite3_column_text(mode, 0) : nullptr;
+        const std::string journal = text ? reinterpret_cast<const char*>(text) : "";
+        sqlite3_finalize(mode);
+        if (journal != "wal") {
+            error = "SQLite: " + path_ + " cannot use write-ahead logging (journal mode \"" +
+                    journal + "\")";
+            return nullptr;
+        }
+        char* message = nullptr;
+        if (sqlite3_exec(connection->db, "PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
+                SQLITE_OK ||
+            sqlite3_exec(connection->db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+            error = std::string("SQLite: cannot set up ") + path_ + ": " +
+                    (message ? message : sqlite3_errmsg(connection->db));
+            sqlite3_free(message);
+            return nullptr;
+        }
+        if (!connection->Prepare("BEGIN IMMEDIATE", connection->begin, error) ||
+            !connection->Prepare("COMMIT", connection->commit, error) ||
+            !connection->Prepare("ROLLBACK", connection->rollback, error) ||
+            !connection->Prepare(PlacesSql(), connection->places, error) ||
+            !connection->Prepare("INSERT INTO highscores"
+                                 " (name, score, token, created_us, day_key, month_key)"
+                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                                 connection->insert, error)) {
+            return nullptr;
+        }
+    } else {
+        if (!connection->Prepare(TopSql(" WHERE day_key = ?1"),
+                                 connection->top[static_cast<int>(Period::Daily)], error) ||
+            !connection->Prepare(TopSql(" WHERE month_key = ?1"),
+                                 connection->top[static_cast<int>(Period::Monthly)], error) ||
+            !connection->Prepare(TopSql(""), connection->top[static_cast<int>(Period::AllTime)],
+                                 error)) {
+            return nullptr;
+        }
+    }
+    return connection;
+}
+
+bool SqliteStore::Submit(const NewScore& entry, Placement& placement, std::string& error) {
+    const CalendarKeys keys = CalendarKeys::At(entry.at);
+    const sqlite3_int64 created = entry.at.time_since_epoch().count();
+
+    std::lock_guard lock(writeLock_);
+    Connection& db = *writer_;
+    if (!db.Run(db.begin, error)) {
+        return false;
+    }
+    bool ok = false;
+    {
+        StatementUse use(db.places);
+        sqlite3_bind_int64(db.places, 1, entry.score);
+        sqlite3_bind_int64(db.places, 2, created);
+        sqlite3_bind_int(db.places, 3, keys.day);
+        sqlite3_bind_int(db.places, 4, keys.month);
+        if (sqlite3_step(db.places) == SQLITE_ROW) {
+            placement.daily = sqlite3_column_int(db.places, 0) + 1;
+            placement.monthly = sqlite3_column_int(db.places, 1) + 1;
+            placement.allTime = sqlite3_column_int(db.places, 2) + 1;
+            ok = true;
+        } else {
+            error = db.Error("ranking");
+        }
+    }
+    if (ok) {
+        StatementUse use(db.insert);
+        // SQLITE_TRANSIENT: SQLite copies the bytes. A non-null pointer keeps an empty name an
+        // empty blob rather than NULL.
+        sqlite3_bind_blob(db.insert, 1, entry.name.data(), static_cast<int>(entry.name.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_int64(db.insert, 2, entry.score);
+        sqlite3_bind_int64(db.insert, 3, entry.token);
+        sqlite3_bind_int64(db.insert, 4, created);
+        sqlite3_bind_int(db.insert, 5, keys.day);
+        sqlite3_bind_int(db.insert, 6, keys.month);
+        ok = sqlite3_step(db.insert) == SQLITE_DONE;
+        if (!ok) {
+            error = db.Error("insert");
+        }
+    }
+    if (ok && db.Run(db.commit, error)) {
+        return true;
+    }
+    // A failed COMMIT may already have rolled back; only an open transaction needs it.
+    if (!sqlite3_get_autocommit(db.db)) {
+        std::string ignored;
+        db.Run(db.rollback, ignored);
+    }
+    return false;
+}
+
+bool SqliteStore::Top(Period period, Instant now, std::vector<ScoreEntry>& entries,
+                      std::string& error) {
+    std::unique_ptr<Connection> reader = TakeReader(error);
+    if (!reader) {
+        return false;
+    }
+    const CalendarKeys keys = CalendarKeys::At(now);
+    sqlite3_stmt* statement = reader->top[static_cast<int>(period)];
+    entries.clear();
+    bool ok = true;
+    {
+        StatementUse use(statement);
+        if (period == Period::Daily) {
+            sqlite3_bind_int(statement, 1, keys.day);
+        } else if (period == Period::Monthly) {
+            sqlite3_bind_int(statement, 1, keys.month);
+        }
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            ScoreEntry row;
+            const void* bytes = sqlite3_column_blob(statement, 0);
+            const int length = sqlite3_column_bytes(statement, 0);
+            if (bytes != nullptr) {
+                row.name.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(length));
+            }
+            row.score = sqlite3_column_int64(statement, 1);
+            entries.push_back(std::move(row));
+        }
+        if (step != SQLITE_DONE) {
+            error = reader->Error("list");
+            entries.clear();
+            ok = false;
+        }
+    }
+    ReturnReader(std::move(reader));
+    return ok;
+}
+
+std::string SqliteStore::Describe() const {
+    return "SQLite " + path_;
+}
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::TakeReader(std::string& error) {
+    {
+        std::lock_guard lock(readersLock_);
+        if (!idleReaders_.empty()) {
+            std::unique_ptr<Connection> reader = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return reader;
+        }
+    }
+    // The pool grows to the number of threads that fetch at once, which the HTTP server bounds.
+    return Connect(false, error);
+}
+
+void SqliteStore::ReturnReader(std::unique_ptr<Connection> reader) {
+    std::lock_guard lock(readersLock_);
+    idleReaders_.push_back(std::move(reader));
+}
+
+}  // namespace crow::server

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ScoreStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace crow::server {
+
+// Scores in one SQLite file, in WAL mode with synchronous=FULL so that a submission is on disk
+// before it is answered. One connection writes (submissions are serialised by a lock); list
+// fetches use a pool of reader connections, which WAL lets run beside the writer.
+class SqliteStore : public ScoreStore {
+public:
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // Opens (creating when missing) the database file at `path` and its table. Returns null with
+    // `error` set when the file cannot be opened or set up.
+    static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string& error);
+
+    bool Submit(const NewScore& entry, Placement& placement, std::string& error) override;
+    bool Top(Period period, Instant now, std::vector<ScoreEntry>& entries,
+             std::string& error) override;
+    std::string Describe() const override;
+
+private:
+    // One database connection with the statements it runs, prepared once.
+    struct Connection;
+
+    explicit SqliteStore(std::string path);
+    std::unique_ptr<Connection> Connect(bool writer, std::string& error) const;
+    std::unique_ptr<Connection> TakeReader(std::string& error);
+    void ReturnReader(std::unique_ptr<Connection> reader);
+
+    std::string path_;
+    std::mutex writeLock_;
+    std::unique_ptr<Connection> writer_;
+    std::mutex readersLock_;
+    std::vector<std::unique_ptr<Connection>> idleReaders_;
+};
+
+}  // namespace crow::server

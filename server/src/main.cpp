@@ -1,0 +1,85 @@
+// crow-highscore-server: the online high-score service of Crow of Tarnvik.
+#include <pthread.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "HighScoreServer.h"
+#include "HighScoreService.h"
+#include "RateLimiter.h"
+#include "RequestLog.h"
+#include "ServerSettings.h"
+#include "ServiceProbe.h"
+#include "StoreFactory.h"
+
+using namespace crow::server;
+
+int main(int argc, char** argv) {
+    // SIGINT and SIGTERM are taken by one thread (below) that stops the server cleanly; blocking
+    // them here, before any thread exists, keeps them away from the request threads. A client
+    // that hangs up mid-answer must not end the process.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    ServerSettings settings;
+    std::string error;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!ServerSettings::Parse(
+            arguments, [](const char* name) { return std::getenv(name); }, settings, error)) {
+        std::fprintf(stderr, "crow-highscore-server: %s\n\n%s", error.c_str(),
+                     ServerSettings::Usage().c_str());
+        return 2;
+    }
+    if (settings.help) {
+        std::fputs(ServerSettings::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (settings.probe) {
+        return ServiceProbe::Answers(settings.address, settings.port, settings.probeWait) ? 0 : 1;
+    }
+
+    RequestLog log(stderr);
+    std::unique_ptr<ScoreStore> store = StoreFactory::Open(settings, error);
+    if (!store) {
+        log.Message("cannot open the storage: " + error);
+        return 1;
+    }
+    SystemClock clock;
+    RateLimiter limiter(settings.rateLimit);
+    HighScoreService service(*store, clock, limiter);
+    HighScoreServer server(settings, service, log);
+    const int port = server.Bind(error);
+    if (port < 0) {
+        log.Message(error);
+        return 1;
+    }
+    log.Message("listening on " + settings.address + ":" + std::to_string(port) + " (" +
+                store->Describe() + ", rate limit " + std::to_string(settings.rateLimit) +
+                " a minute)");
+
+    std::atomic<bool> serving{true};
+    std::thread stopper([&] {
+        const timespec step{0, 200 * 1000 * 1000};
+        while (serving) {
+            const int signal = sigtimedwait(&stopSignals, nullptr, &step);
+            if (signal > 0) {
+                log.Message("stopping on signal " + std::to_string(signal));
+                server.Stop();
+                return;
+            }
+        }
+    });
+    const bool ran = server.Run();
+    serving = false;
+    stopper.join();
+    log.Message(ran ? "stopped" : "could not serve");
+    return ran ? 0 : 1;
+}
