@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the game (Release) and starts it from the build's run folder.
 # Arguments are passed on to the game, e.g. ./run.sh -windowed
+# The online high-score service is started in the background on 127.0.0.1:8642 (unless one
+# already answers there), with its database in the per-user data folder, and stopped again when
+# the game ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,5 +13,25 @@ build_dir=build/release
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCROW_TESTS=OFF -DCROW_BENCH=OFF
 cmake --build "$build_dir" -j"$(nproc 2>/dev/null || echo 2)"
 
-cd "$build_dir/game"
-exec ./crow-of-tarnvik "$@"
+run_dir="$build_dir/game"
+server="$run_dir/crow-highscore-server"
+data="${XDG_DATA_HOME:-$HOME/.local/share}/crow-of-tarnvik"
+server_pid=""
+if [ -z "${CROW_HIGHSCORE_URL:-}" ] && ! "$server" --probe >/dev/null 2>&1; then
+  mkdir -p "$data"
+  "$server" --address 127.0.0.1 --port 8642 --database "$data/highscores.sqlite" \
+    >>"$data/highscore-server.log" 2>&1 </dev/null &
+  server_pid=$!
+fi
+stop_server() {
+  if [ -n "$server_pid" ]; then
+    kill -TERM "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+}
+trap stop_server EXIT
+
+cd "$run_dir"
+status=0
+./crow-of-tarnvik "$@" || status=$?
+exit "$status"

@@ -97,6 +97,13 @@ bool IsWindowedCommandLine(const std::string& commandLine) {
     return commandLine == "-windowed";
 }
 
+void RegisterStartupSequences() {
+    AddSequence(kSequence0);
+    AddSequence(kSequence1);
+    AddSequence(kSequence2);
+    AddSequence(kSequence3);
+}
+
 bool StartUp(bool windowed, int& exitCode) {
     SeedRand(static_cast<unsigned int>(std::time(nullptr)));
 
@@ -117,10 +124,7 @@ bool StartUp(bool windowed, int& exitCode) {
         }
     }
 
-    AddSequence(kSequence0);
-    AddSequence(kSequence1);
-    AddSequence(kSequence2);
-    AddSequence(kSequence3);
+    RegisterStartupSequences();
 
     if (!engine.Init(engine.width, engine.height)) {
         ShowMessageBox("Graphics Engine Error", "Couldn't create Graphics Engine");

@@ -5,6 +5,9 @@
 // Whether the command line selects windowed mode: only the exact string "-windowed" does.
 bool IsWindowedCommandLine(const std::string& commandLine);
 
+// Registers the four flip-book sequences of the game in the animation table (start-up does it).
+void RegisterStartupSequences();
+
 // Start-up in the game's order: window and context, sound and the start-up sounds, the frame
 // sequences, the graphics engine, the start-up textures and the shared scene. On failure it has
 // logged why, stores the exit code and returns false.

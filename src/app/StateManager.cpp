@@ -1,6 +1,10 @@
 #include "app/StateManager.h"
 
 StateManager::~StateManager() {
+    // A transition the screen asked for but that never started is still the screen's.
+    if (current != nullptr && current->transition != nullptr && current->transition != transition) {
+        delete current->transition;
+    }
     delete transition;
     if (current != nullptr && current->nextState != nullptr && current->nextState != current) {
         delete current->nextState;

@@ -1,18 +1,7 @@
 #include "screens/FirstScreen.h"
 
-#include "engine/GraphicsEngine.h"
+#include "screens/StateMenu.h"
 
-namespace {
-
-// Shows the shared scene (sky, town, cursor) until the menu takes this place.
-class StateStartScreen : public State {
-public:
-    bool Init() override {
-        initialised = !GraphicsEngine::Get().textureLoadFailed;
-        return initialised;
-    }
-};
-
-}  // namespace
-
-State* CreateFirstScreen() { return new StateStartScreen; }
+State* CreateFirstScreen() {
+    return new StateMenu;
+}

@@ -1,0 +1,284 @@
+#include "screens/StateGameComplete.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/Game.h"
+#include "app/InputManager.h"
+#include "app/Random.h"
+#include "app/WideString.h"
+#include "engine/GraphicsEngine.h"
+#include "highscores/HighScoreClient.h"
+#include "highscores/HighScoreResponse.h"
+#include "highscores/HighScoreTable.h"
+#include "highscores/RankWindow.h"
+#include "screens/GameSession.h"
+#include "screens/ScreenConstants.h"
+#include "screens/StateMenu.h"
+#include "screens/StateViewHighScore.h"
+#include "ui/IUIButton.h"
+#include "ui/IUIText.h"
+#include "ui/IUITextbox.h"
+#include "ui/LoadingWindow.h"
+#include "ui/UIRoot.h"
+#include "world/ScrollTransition.h"
+#include "world/SilhouetteManager.h"
+
+namespace {
+
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kGreyedOut{0.3f, 0.3f, 0.3f, 1.0f};
+constexpr float kButtonsOutY = 798.0f;
+constexpr float kButtonsInY = 648.0f;
+constexpr float kNameBoxOutY = 898.0f;
+constexpr float kNameBoxInY = 608.0f;
+constexpr float kNameBoxX = 404.5f;
+
+std::u16string Decimal(std::int32_t value) {
+    return Widen(std::to_string(value));
+}
+
+IUIText* MakeText(const std::u16string& text, float x, float y) {
+    return new IUIText(kUiFont, text, 20, Vector2{x, y}, kWhite, true);
+}
+
+IUIButton* MakeButton(float x, float row) {
+    auto* button = new IUIButton(kMenuButtonsTexture, 20, x, kButtonsOutY);
+    button->SetTextureRect(0.0f, 64.0f * row, 192.0f, 64.0f);
+    button->pressedRect = Rect{192.0f, 64.0f * row, 192.0f, 64.0f};
+    button->hoverRect = button->pressedRect;
+    button->SetSize(192.0f, 64.0f);
+    return button;
+}
+
+// One step of value toward target by 4 x s of the remaining distance, snapping within 1 pixel;
+// true when it has arrived.
+bool Approach(float& value, float target, float s) {
+    value += 4.0f * s * (target - value);
+    if (std::fabs(target - value) < 1.0f) {
+        value = target;
+    }
+    return value == target;
+}
+
+// One step away from reference toward limit (downwards), speeding up with the distance covered,
+// never beyond limit; true when it has arrived.
+bool FallAway(float& value, float reference, float limit, float s) {
+    value = std::min(value + 4.0f * s * (value - reference), limit);
+    if (std::fabs(limit - value) < 1.0f) {
+        value = limit;
+    }
+    return value >= limit;
+}
+
+}  // namespace
+
+StateGameComplete::~StateGameComplete() {
+    UIRoot& root = UIRoot::Get();
+    for (IUIElement* element : std::initializer_list<IUIElement*>{
+             buttons[0], buttons[1], nameBox, scoreText, promptText, bonusText, headline,
+             connectionWindow, placementWindow}) {
+        if (element != nullptr) {
+            root.DeleteChild(element);
+        }
+    }
+}
+
+void StateGameComplete::SetUp(bool crowsRemain) {
+    buttons[0] = MakeButton(300.0f, 4.0f);
+    buttons[1] = MakeButton(532.0f, 5.0f);
+
+    GameSession& session = GameSession::Get();
+    bonus = 0;
+    std::u16string headlineText;
+    if (!crowsRemain) {
+        bonus = 100000;
+        headlineText = u"Game Over!\nYou managed to deal with all crows!";
+    } else {
+        headlineText = u"Game Over!\nAll crows aren't gone but you did a good job!";
+    }
+    headline = MakeText(headlineText, 458.0f, -80.0f);
+
+    scoreText = MakeText(u"Your score: " + Decimal(session.score), 512.0f, 528.0f);
+    if (session.round < 21) {
+        bonus += (20 - session.round) * 100000;
+        bonusText = MakeText(u"Roundbonus: " + Decimal(bonus), 512.0f, 548.0f);
+    } else {
+        bonusText = MakeText(u"No Roundbonus", 512.0f, 548.0f);
+    }
+
+    promptText = MakeText(u"Enter your name", 512.0f, 488.0f);
+    countUpDelay = 1.5f;
+    nameBox = new IUITextbox(u"Graphics/White.png", kNameBoxX, kButtonsOutY);
+    nameBox->SetTextureRect(0.0f, 0.0f, 2.0f, 2.0f);
+    nameBox->SetColor(1.0f, 0.67f, 0.1f, 0.3f);
+    nameBox->SetSize(215.0f, 22.0f);
+    nameBox->SetText(u"Anonymous", kUiFont);
+
+    randomNumber = Rand() % 2147483647;
+
+    connectionWindow = new LoadingWindow(u"Graphics/VapenBakgrund.png", 400.0f, 200.0f);
+    connectionWindow->Configure(u"Connection failed!", u"Connecting...");
+    connectionWindow->Hide();
+
+    Game::Get().ShowCursor();
+    initialised = !GraphicsEngine::Get().textureLoadFailed;
+}
+
+void StateGameComplete::RefreshTexts() {
+    scoreText->SetText(u"Your score: " + Decimal(GameSession::Get().score));
+    bonusText->SetText(u"Roundbonus: " + Decimal(bonus));
+}
+
+void StateGameComplete::TakeWholeBonus() {
+    GameSession& session = GameSession::Get();
+    session.score += bonus;
+    session.roundScore += bonus;
+    bonus = 0;
+    RefreshTexts();
+}
+
+void StateGameComplete::Leave(State* next) {
+    SilhouetteManager::Get().BeginTransition(0, 1.5f, 0.0f);
+    animationDone = false;
+    transition = new ScrollTransition;
+    nextState = next;
+}
+
+void StateGameComplete::Update(float dt) {
+    InputManager::Get().EndFrame();
+    countUpDelay -= dt;
+
+    if (placementWindow != nullptr) {
+        if (placementWindow->GetOkButton()->clicked) {
+            placementWindow->Hide();
+            auto* scores = new StateViewHighScore;
+            scores->Init();
+            Leave(scores);
+        } else {
+            dt = std::min(dt, 0.05f);
+            float y = buttons[0]->GetPosition().y;
+            FallAway(y, 638.0f, kButtonsOutY, dt);
+            PlaceButtons(y);
+            float boxY = nameBox->GetPosition().y;
+            FallAway(boxY, 598.0f, kNameBoxOutY, dt);
+            nameBox->SetPosition(kNameBoxX, boxY);
+            promptText->SetPosition(512.0f, boxY - 20.0f);
+        }
+    }
+
+    PollSubmission();
+
+    if (countUpDelay <= 0.0f && bonus > 0) {
+        std::int32_t step = static_cast<std::int32_t>(static_cast<float>(bonus) * dt * 4.0f);
+        step = std::min(std::max(step, 9), bonus);
+        GameSession& session = GameSession::Get();
+        session.score += step;
+        session.roundScore += step;
+        bonus -= step;
+        RefreshTexts();
+    }
+
+    if (buttons[1]->clicked) {
+        TakeWholeBonus();
+        HighScoreTable::AddScore(nameBox->GetText(), GameSession::Get().score);
+        auto* menu = new StateMenu;
+        menu->Init();
+        Leave(menu);
+    } else if (buttons[0]->clicked) {
+        TakeWholeBonus();
+        HighScoreClient::Get().StartRequest(
+            MakeSubmitFields(nameBox->GetText(), GameSession::Get().score, randomNumber));
+        connectionWindow->Show();
+    }
+}
+
+void StateGameComplete::PollSubmission() {
+    HighScoreClient& client = HighScoreClient::Get();
+    IUIButton* submit = buttons[0];
+    const HighScoreResult* result = client.FrontResult();
+    if (result == nullptr) {
+        submit->disabled = false;
+        submit->SetColor(kWhite);
+        return;
+    }
+    submit->disabled = true;
+    submit->SetColor(kGreyedOut);
+    if (result->status == HighScoreResult::kFailed) {
+        client.PopResult();
+        connectionWindow->ShowFailure();
+        return;
+    }
+    if (result->status != HighScoreResult::kReceived) {
+        return;
+    }
+    connectionWindow->Hide();
+    HighScorePlacement placement;
+    const bool accepted = ReadHighScorePlacement(result->response, placement);
+    client.PopResult();
+    if (!accepted) {
+        connectionWindow->Show();
+        connectionWindow->ShowFailure();
+        return;
+    }
+    if (placementWindow == nullptr) {
+        placementWindow = new RankWindow(u"Graphics/White.png", 405.5f, 360.0f);
+    }
+    placementWindow->Configure(placement.list, placement.rank);
+    buttons[1]->disabled = true;
+    buttons[1]->SetColor(kGreyedOut);
+    HighScoreTable::AddScore(nameBox->GetText(), GameSession::Get().score);
+}
+
+void StateGameComplete::PlaceButtons(float y) {
+    buttons[0]->SetPosition(300.0f, y);
+    buttons[1]->SetPosition(532.0f, y);
+}
+
+void StateGameComplete::PlaceNameBlock(float y) {
+    nameBox->SetPosition(kNameBoxX, y);
+    scoreText->SetPosition(512.0f, y - 80.0f);
+    bonusText->SetPosition(512.0f, y - 60.0f);
+    promptText->SetPosition(512.0f, y - 20.0f);
+}
+
+bool StateGameComplete::TransitionIn(float dt) {
+    if (animationDone) {
+        return true;
+    }
+    const float s = std::min(dt, 0.05f);
+    float y = buttons[0]->GetPosition().y;
+    bool arrived = Approach(y, kButtonsInY, s);
+    PlaceButtons(y);
+    float boxY = nameBox->GetPosition().y;
+    arrived = Approach(boxY, kNameBoxInY, s) && arrived;
+    PlaceNameBlock(boxY);
+    float headY = headline->GetAnchor().y;
+    arrived = Approach(headY, 20.0f, s) && arrived;
+    headline->SetPosition(512.0f, headY);
+    animationDone = arrived;
+    return animationDone;
+}
+
+bool StateGameComplete::TransitionOut(float dt) {
+    if (animationDone) {
+        return true;
+    }
+    const float s = std::min(dt, 0.05f);
+    float y = buttons[0]->GetPosition().y;
+    bool arrived = FallAway(y, 638.0f, kButtonsOutY, s);
+    PlaceButtons(y);
+    float boxY = nameBox->GetPosition().y;
+    arrived = FallAway(boxY, 598.0f, kNameBoxOutY, s) && arrived;
+    PlaceNameBlock(boxY);
+    float headY = headline->GetAnchor().y;
+    headY = std::min(headY + 4.0f * s * (798.0f - headY), 798.0f);
+    if (std::fabs(798.0f - headY) < 1.0f) {
+        headY = 798.0f;
+    }
+    arrived = headY >= 798.0f && arrived;
+    headline->SetPosition(512.0f, headY);
+    animationDone = arrived;
+    return animationDone;
+}

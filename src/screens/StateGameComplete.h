@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/State.h"
+
+class IUIButton;
+class IUIText;
+class IUITextbox;
+class LoadingWindow;
+class RankWindow;
+
+// The end of a game: the headline, the score with the round bonus counting into it, the name box,
+// and two buttons: submit the score online (then the placement window leads on to the high-score
+// screen) or save it locally and return to the menu. The local list is written either way.
+class StateGameComplete : public State {
+public:
+    StateGameComplete() = default;
+    ~StateGameComplete() override;
+
+    // Builds the screen; crowsRemain tells whether crows were left when the game ended. Sets
+    // initialised (Init is not used).
+    void SetUp(bool crowsRemain);
+    void Update(float dt) override;
+    bool TransitionIn(float dt) override;
+    bool TransitionOut(float dt) override;
+
+    // Read access for tests and the scripted runs.
+    std::int32_t GetBonus() const { return bonus; }
+    IUIButton* GetSubmitButton() const { return buttons[0]; }
+    IUIButton* GetMenuButton() const { return buttons[1]; }
+    IUITextbox* GetNameBox() const { return nameBox; }
+    IUIText* GetHeadline() const { return headline; }
+    IUIText* GetScoreText() const { return scoreText; }
+    IUIText* GetBonusText() const { return bonusText; }
+    LoadingWindow* GetConnectionWindow() const { return connectionWindow; }
+    RankWindow* GetPlacementWindow() const { return placementWindow; }
+
+private:
+    // Moves the whole remaining bonus into the score.
+    void TakeWholeBonus();
+    void RefreshTexts();
+    // Reads the oldest finished submission, if any.
+    void PollSubmission();
+    // Places the name box and the three texts that follow it.
+    void PlaceNameBlock(float y);
+    void PlaceButtons(float y);
+    void Leave(State* next);
+
+    std::int32_t bonus = 0;
+    float countUpDelay = 0.0f;
+    std::int32_t randomNumber = 0;
+    std::array<IUIButton*, 2> buttons{};
+    IUITextbox* nameBox = nullptr;
+    IUIText* scoreText = nullptr;
+    IUIText* promptText = nullptr;
+    IUIText* bonusText = nullptr;
+    IUIText* headline = nullptr;
+    LoadingWindow* connectionWindow = nullptr;
+    RankWindow* placementWindow = nullptr;
+};

@@ -1,0 +1,288 @@
+#include "screens/StatePlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Game.h"
+#include "app/InputManager.h"
+#include "engine/GraphicsEngine.h"
+#include "engine/SoundManager.h"
+#include "screens/GameSession.h"
+#include "screens/StateGameComplete.h"
+#include "screens/StatePreGame.h"
+#include "ui/IUIImage.h"
+#include "ui/IUINumbers.h"
+#include "ui/IUIStatusBar.h"
+#include "ui/LoadingWindow.h"
+#include "ui/UIRoot.h"
+#include "weapons/Weapon.h"
+#include "world/Bonustext.h"
+#include "world/Cloud.h"
+#include "world/CrowManager.h"
+#include "world/FeatherManager.h"
+#include "world/Level.h"
+#include "world/ProjectileManager.h"
+#include "world/ScrollTransition.h"
+#include "world/SilhouetteManager.h"
+
+namespace {
+
+constexpr int kLastRound = 19;
+constexpr float kNukeCloudTimeScale = 0.18f;
+
+IUIImage* MakeHint(const char16_t* texture, float x, float w, float h, Rect source) {
+    auto* hint = new IUIImage(texture, 20, x, -500.0f);
+    hint->SetSize(w, h);
+    hint->SetTextureRect(source);
+    hint->SetCentered(true);
+    return hint;
+}
+
+// Moves value toward target by 4 x min(dt, 0.05) of the remaining distance, never beyond it,
+// snapping within 1 pixel; returns the new value.
+float SlideDown(float value, float target, float dt) {
+    const float s = std::min(dt, 0.05f);
+    value = std::min(value + (target - value) * s * 4.0f, target);
+    if (std::fabs(target - value) < 1.0f) {
+        value = target;
+    }
+    return value;
+}
+
+// Starts the menu music again, faded in over three seconds.
+void FadeToMenuMusic() {
+    Channel* music = SoundManager::Get().Play(0, true, 0.0f);
+    Game::Get().CrossfadeMusic(music, 3.0f);
+}
+
+}  // namespace
+
+StatePlay::StatePlay()
+    : crowManager(&CrowManager::Get()),
+      projectileManager(&ProjectileManager::Get()),
+      featherManager(&FeatherManager::Get()),
+      silhouettes(&SilhouetteManager::Get()) {}
+
+StatePlay::~StatePlay() {
+    UIRoot& root = UIRoot::Get();
+    for (IUIImage* hint : hints) {
+        root.DeleteChild(hint);
+    }
+    delete bonusText;
+    for (IUIElement* element :
+         std::initializer_list<IUIElement*>{reloadBar, scoreDisplay, loadingWindow}) {
+        if (element != nullptr) {
+            root.DeleteChild(element);
+        }
+    }
+    delete currentNukeCloud;
+    currentNukeCloud = nullptr;
+}
+
+bool StatePlay::Init() {
+    crowManager->Init(0);
+    GameSession& session = GameSession::Get();
+    weapon = session.currentWeapon;
+    weapon->Select();
+
+    reloadBar = new IUIStatusBar(u"Graphics/White.png", 512.0f, 728.0f, 200.0f, 8.0f);
+    reloadBar->SetColor(1.0f, 0.67f, 0.1f, 1.0f);
+    reloadBar->value = 0.0f;
+    reloadBar->maximum = 1.0f;
+    reloadBar->SetCentered(true);
+    reloadBar->Hide();
+
+    scoreDisplay = new IUINumbers(u"Graphics/Numbers36.png", 30.0f, -50.0f, 24.0f, 38.0f);
+    scoreDisplay->value = session.score;
+    scoreDisplay->SetColor(0.0f, 0.0f, 0.0f, 1.0f);
+    scoreDisplay->hideLeadingZeros = false;
+
+    bonusText = new Bonustext;
+    bonusText->Setup();
+
+    hints.push_back(MakeHint(u"Graphics/Mouse.png", 512.0f, 32.0f, 50.0f, Rect{0, 0, 32, 50}));
+    hints.push_back(MakeHint(u"Graphics/MouseArrow.png", 552.0f, 25.0f, 23.0f, Rect{0, 0, 25, 23}));
+    hints.push_back(
+        MakeHint(u"Graphics/MouseArrow.png", 472.0f, 25.0f, 23.0f, Rect{25, 0, -25, 23}));
+
+    lastDrag = Vector2{-1.0f, 0.0f};
+    Game::Get().HideCursor();
+
+    loadingWindow = new LoadingWindow(u"Graphics/VapenBakgrund.png", 400.0f, 200.0f);
+    loadingWindow->Configure(u"Generating level", u"Generating level");
+    if (Level::Get().IsLevelReady()) {
+        SpawnFlock();
+        loadingWindow->Hide();
+        flockSpawned = true;
+    } else {
+        loadingWindow->Show();
+    }
+
+    initialised = !GraphicsEngine::Get().textureLoadFailed;
+    return initialised;
+}
+
+void StatePlay::SpawnFlock() {
+    const float scroll = silhouettes->GetScroll();
+    for (;;) {
+        const SpawnPoint p = Level::Get().PopSpawnPoint();
+        if (p.scale < 0.0f) {
+            break;
+        }
+        crowManager->SpawnCrow(SpawnPoint{p.x - (scroll - 1021.0f), p.y, p.scale});
+    }
+}
+
+bool StatePlay::TransitionIn(float dt) {
+    if (animationDone) {
+        return true;
+    }
+    GameSession::Get().roundScore = 0;
+    animationDone = true;
+
+    const float y = SlideDown(scoreDisplay->GetPosition().y, 20.0f, dt);
+    scoreDisplay->SetPosition(30.0f, y);
+    if (y < 20.0f) {
+        animationDone = false;
+    }
+    for (IUIImage* hint : hints) {
+        const Vector2 position = hint->GetPosition();
+        const float hintY = SlideDown(position.y, 40.0f, dt);
+        hint->SetPosition(position.x, hintY);
+        if (hintY < 40.0f) {
+            animationDone = false;
+        }
+    }
+
+    if (Weapon::crosshair != nullptr) {
+        const Vector2 mouse = InputManager::Get().GetMousePosition();
+        Weapon::crosshair->SetPosition(mouse);
+        Weapon::lastCrosshairPosition = mouse;
+    }
+    return animationDone;
+}
+
+bool StatePlay::TransitionOut(float dt) {
+    if (animationDone) {
+        return true;
+    }
+    const float s = std::min(dt, 0.05f);
+    float y = scoreDisplay->GetPosition().y;
+    y = y - (30.0f - y) * s * 4.0f;
+    scoreDisplay->SetPosition(30.0f, y);
+    if (currentNukeCloud != nullptr) {
+        currentNukeCloud->Update(dt * kNukeCloudTimeScale);
+    }
+    return y <= -50.0f;
+}
+
+void StatePlay::Update(float dt) {
+    featherManager->Update(dt);
+    InputManager::Get().EndFrame();
+    crowManager->Update(dt);
+    projectileManager->Update(dt);
+
+    GameSession& session = GameSession::Get();
+    scoreDisplay->value = session.score;
+
+    if (Level::Get().IsLevelReady() && !flockSpawned) {
+        SpawnFlock();
+        loadingWindow->Hide();
+        flockSpawned = true;
+    }
+
+    UpdateDragging(dt);
+
+    if (flockSpawned) {
+        if (reloadBar->value == 1.0f) {
+            reloadBar->Hide();
+        } else {
+            reloadBar->Show();
+        }
+        reloadBar->value = weapon->GetReloadFraction();
+
+        if (crowManager->GetActiveCount() == 0) {
+            weapon->Deselect();
+            reloadBar->Hide();
+            Game::Get().ShowCursor();
+        } else {
+            weapon->Update(dt);
+        }
+        if (currentNukeCloud != nullptr) {
+            currentNukeCloud->Update(dt * kNukeCloudTimeScale);
+        }
+        CheckRoundEnd();
+
+        if (Weapon::multiKillCount > 1) {
+            bonusText->SetTimeLeft(1.5f);
+            bonusText->Show();
+            Weapon::multiKillCount = 0;
+        }
+    }
+    bonusText->Update(dt);
+}
+
+void StatePlay::UpdateDragging(float dt) {
+    if (!crowManager->IsAlarmRaised() && !crowManager->IsFlockScared()) {
+        InputManager& input = InputManager::Get();
+        if (input.IsRightButtonHeld()) {
+            const Vector2 mouse = input.GetMousePosition();
+            if (lastDrag.x == -1.0f) {
+                lastDrag = mouse;
+            }
+            const float d = mouse.x - lastDrag.x;
+            if (d != 0.0f) {
+                silhouettes->Pan(-d);
+            }
+            lastDrag = mouse;
+        } else {
+            lastDrag.x = -1.0f;
+        }
+        const float moved = silhouettes->Update(dt);
+        if (moved != 0.0f) {
+            crowManager->MoveAll(-moved);
+        }
+        return;
+    }
+    const float s = std::min(dt, 0.05f);
+    for (IUIImage* hint : hints) {
+        const Vector2 position = hint->GetPosition();
+        float y = std::max(position.y + 2.0f * (-100.0f - position.y) * s, -100.0f);
+        if (std::fabs(y + 100.0f) < 1.0f) {
+            y = -100.0f;
+        }
+        hint->SetPosition(position.x, y);
+    }
+}
+
+void StatePlay::CheckRoundEnd() {
+    const bool worldEmpty = crowManager->GetActiveCount() == 0 && projectileManager->IsEmpty() &&
+                            featherManager->IsEmpty();
+    if (!worldEmpty) {
+        return;
+    }
+    const int spawned = crowManager->GetSpawnedCount();
+    const int killed = crowManager->GetKillCount();
+    const bool wipedOut = spawned != 0 && killed != 0 && spawned <= killed;
+    GameSession& session = GameSession::Get();
+
+    if (wipedOut || session.round == kLastRound) {
+        session.round += 1;
+        FadeToMenuMusic();
+        silhouettes->BeginTransition(0, 1.5f, 0.0f);
+        transition = new ScrollTransition;
+        auto* complete = new StateGameComplete;
+        complete->SetUp(!wipedOut);
+        nextState = complete;
+    } else {
+        session.round += 1;
+        FadeToMenuMusic();
+        silhouettes->BeginTransition(2, 1.5f, 0.0f);
+        animationDone = false;
+        transition = new ScrollTransition;
+        auto* shop = new StatePreGame;
+        shop->Init();
+        nextState = shop;
+    }
+    Game::Get().ShowCursor();
+}

@@ -1,0 +1,296 @@
+#include "screens/StatePreGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/Game.h"
+#include "app/InputManager.h"
+#include "app/WideString.h"
+#include "engine/DrawableObject.h"
+#include "engine/GraphicsEngine.h"
+#include "engine/SoundManager.h"
+#include "screens/GameSession.h"
+#include "screens/ScreenConstants.h"
+#include "screens/StateMenu.h"
+#include "screens/StatePlay.h"
+#include "ui/IUIButton.h"
+#include "ui/IUIImage.h"
+#include "ui/IUINumbers.h"
+#include "ui/IUIText.h"
+#include "ui/UIRoot.h"
+#include "weapons/Weapon.h"
+#include "weapons/WeaponCatalogue.h"
+#include "world/Level.h"
+#include "world/ScrollTransition.h"
+#include "world/SilhouetteManager.h"
+
+namespace {
+
+constexpr Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kBottomStartY = 798.0f;
+constexpr float kBottomTargetY = 648.0f;
+constexpr float kScoreStartY = -80.0f;
+constexpr int kFlockSize = 250;
+
+int Column(int i) {
+    return i % 2;
+}
+int Row(int i) {
+    return i / 2;
+}
+float RowY(int i) {
+    return 128.0f + 80.0f * static_cast<float>(Row(i));
+}
+float TargetX(int i) {
+    return 289.0f + 231.0f * static_cast<float>(Column(i));
+}
+
+IUIButton* MakeMenuButton(float x, float row) {
+    auto* button = new IUIButton(kMenuButtonsTexture, 20, x, kBottomStartY);
+    button->SetTextureRect(0.0f, 64.0f * row, 192.0f, 64.0f);
+    button->pressedRect = Rect{192.0f, 64.0f * row, 192.0f, 64.0f};
+    button->hoverRect = button->pressedRect;
+    button->SetSize(192.0f, 64.0f);
+    return button;
+}
+
+std::u16string Decimal(std::int32_t value) {
+    return Widen(std::to_string(value));
+}
+
+}  // namespace
+
+StatePreGame::~StatePreGame() {
+    UIRoot& root = UIRoot::Get();
+    for (int i = 0; i < kWeapons; ++i) {
+        if (buttons[i] != nullptr) {
+            root.DeleteChild(buttons[i]);
+        }
+        if (priceLabels[i] != nullptr) {
+            root.DeleteChild(priceLabels[i]);
+        }
+        if (nameLabels[i] != nullptr) {
+            root.DeleteChild(nameLabels[i]);
+        }
+        delete nameTags[i];
+        delete icons[i];
+    }
+    for (IUIElement* element : std::initializer_list<IUIElement*>{playButton, backButton, roundText,
+                                                                  lastRoundText, scoreDisplay}) {
+        if (element != nullptr) {
+            root.DeleteChild(element);
+        }
+    }
+}
+
+bool StatePreGame::Init() {
+    Level::Get().StartGeneration(kFlockSize);
+
+    GameSession& session = GameSession::Get();
+    for (int i = 0; i < kWeapons; ++i) {
+        const float x = 150.0f * static_cast<float>(Column(i)) - 400.0f;
+        const float y = 80.0f * static_cast<float>(Row(i)) + 64.0f;
+        buttons[i] = new IUIButton(u"Graphics/VapenBakgrund.png", 20, x, y);
+        const WeaponEntry* entry = GetWeaponEntry(i);
+        nameLabels[i] = new IUIText(kUiFont, entry->name, 23, Vector2{x, y}, kBlack, true);
+        nameTags[i] = new DrawableObject(u"Graphics/NameBG.png", 22, x, y);
+        nameTags[i]->SetTextureRect(0.0f, 0.0f, 176.0f, 22.0f);
+        nameTags[i]->SetSize(176.0f, 22.0f);
+        nameTags[i]->SetCentered(true);
+
+        const bool forSale = !session.IsOwned(i);
+        priceLabels[i] =
+            new IUIText(kUiFont, forSale ? Decimal(entry->price) : u"", 22, Vector2{x, y});
+        priceLabels[i]->SetTextColor(kBlack);
+        ApplyLook(i, false);
+        buttons[i]->SetSize(215.0f, 64.0f);
+
+        icons[i] = new DrawableObject(u"Graphics/Vapen.png", buttons[i]->GetLayer() + 1, x, y);
+        icons[i]->SetTextureRect(0.0f, 64.0f * static_cast<float>(i), 215.0f, 64.0f);
+        icons[i]->SetSize(215.0f, 64.0f);
+    }
+
+    playButton = MakeMenuButton(768.0f, 3.0f);
+    backButton = MakeMenuButton(32.0f, 2.0f);
+
+    scoreDisplay = new IUINumbers(u"Graphics/Numbers36.png", 458.0f, kScoreStartY, 24.0f, 38.0f);
+    scoreDisplay->value = session.score;
+    scoreDisplay->SetColor(kBlack);
+    scoreDisplay->hideLeadingZeros = false;
+
+    roundText = new IUIText(kUiFont, u"Round " + Decimal(session.round + 1) + u" / " + Decimal(20),
+                            20, Vector2{512.0f, -32.0f});
+    roundText->SetTextColor(kBlack);
+    roundText->SetCentered(true);
+    const std::u16string lastRound =
+        session.round != 0 ? u"Last round: +" + Decimal(session.roundScore) : u" ";
+    lastRoundText = new IUIText(kUiFont, lastRound, 20, Vector2{512.0f, -32.0f});
+    lastRoundText->SetTextColor(kBlack);
+    lastRoundText->SetCentered(true);
+
+    Game::Get().ShowCursor();
+
+    initialised = !GraphicsEngine::Get().textureLoadFailed;
+    return initialised;
+}
+
+void StatePreGame::ApplyLook(int i, bool refresh) {
+    GameSession& session = GameSession::Get();
+    Rect rect{0.0f, 0.0f, 215.0f, 64.0f};
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool disabled = false;
+    if (session.currentWeapon != nullptr && session.currentWeapon->GetWeaponIndex() == i) {
+        rect.y = 128.0f;
+    } else if (session.IsOwned(i)) {
+        color = Color{1.0f, 0.7f, 0.7f, 1.0f};
+    } else if (GetWeaponEntry(i)->price > session.score) {
+        rect.y = 64.0f;
+        disabled = true;
+    }
+    IUIButton* button = buttons[i];
+    button->SetTextureRect(rect);
+    button->pressedRect = rect;
+    button->hoverRect = rect;
+    button->SetColor(color);
+    if (refresh || disabled) {
+        button->disabled = disabled;
+    }
+}
+
+void StatePreGame::Update(float /*dt*/) {
+    InputManager::Get().EndFrame();
+    GameSession& session = GameSession::Get();
+    scoreDisplay->value = session.score;
+
+    for (int i = 0; i < kWeapons; ++i) {
+        if (!buttons[i]->clicked) {
+            continue;
+        }
+        session.SelectWeapon(CreateWeapon(i));
+        for (int j = 0; j < kWeapons; ++j) {
+            ApplyLook(j, true);
+        }
+        priceLabels[i]->SetText(u"");
+    }
+
+    if (playButton->clicked) {
+        SilhouetteManager::Get().BeginTransition(3, 1.5f, 0.0f);
+        animationDone = false;
+        transition = new ScrollTransition;
+        auto* play = new StatePlay;
+        play->Init();
+        nextState = play;
+        Channel* music = SoundManager::Get().Play(1, true, 0.0f);
+        if (music != nullptr) {
+            Game::Get().CrossfadeMusic(music, 3.0f);
+        }
+    } else if (backButton->clicked) {
+        animationDone = false;
+        transition = new ScrollTransition;
+        auto* menu = new StateMenu;
+        menu->Init();
+        nextState = menu;
+        SilhouetteManager::Get().BeginTransition(1, 1.5f, 0.0f);
+    }
+}
+
+void StatePreGame::PlaceWeapon(int i, float x) {
+    const float y = RowY(i);
+    buttons[i]->SetPosition(x, y);
+    icons[i]->SetPosition(x, y);
+    priceLabels[i]->SetPosition(x + 16.0f, y + 48.0f);
+    nameLabels[i]->SetPosition(x + 107.5f, y - 7.0f);
+    nameTags[i]->SetPosition(x + 107.5f, y - 7.0f);
+}
+
+void StatePreGame::PlaceBottomButtons(float y) {
+    backButton->SetPosition(64.0f, y);
+    playButton->SetPosition(768.0f, y);
+}
+
+void StatePreGame::PlaceScoreBlock(float y) {
+    scoreDisplay->SetPosition(458.0f, y);
+    roundText->SetPosition(512.0f, y + 62.0f);
+    lastRoundText->SetPosition(512.0f, y + 42.0f);
+}
+
+bool StatePreGame::TransitionIn(float dt) {
+    if (animationDone) {
+        return true;
+    }
+    animationDone = true;
+    const float s = std::min(dt, 0.05f);
+
+    float y = backButton->GetPosition().y;
+    y = std::max(y + s * (kBottomTargetY - y) * 4.0f, kBottomTargetY);
+    if (std::fabs(y - kBottomTargetY) < 1.0f) {
+        y = kBottomTargetY;
+    }
+    PlaceBottomButtons(y);
+    if (y != kBottomTargetY) {
+        animationDone = false;
+    }
+
+    for (int i = 0; i < kWeapons; ++i) {
+        const float target = TargetX(i);
+        float x = buttons[i]->GetPosition().x;
+        x = std::min(x + s * (target - x) * 8.0f, target);
+        if (std::fabs(target - x) < 1.0f) {
+            x = target;
+        }
+        PlaceWeapon(i, x);
+        if (x < target) {
+            animationDone = false;
+        }
+    }
+
+    float scoreY = scoreDisplay->GetPosition().y;
+    scoreY = std::min(scoreY + s * (20.0f - scoreY) * 4.0f, 20.0f);
+    if (std::fabs(20.0f - scoreY) < 1.0f) {
+        scoreY = 20.0f;
+    }
+    PlaceScoreBlock(scoreY);
+    if (scoreY < 20.0f) {
+        animationDone = false;
+    }
+    return animationDone;
+}
+
+bool StatePreGame::TransitionOut(float dt) {
+    if (animationDone) {
+        return true;
+    }
+    animationDone = true;
+    const float s = std::min(dt, 0.05f);
+
+    float y = backButton->GetPosition().y;
+    y = std::min(y + s * (y - 638.0f) * 4.0f, kBottomStartY);
+    if (std::fabs(kBottomStartY - y) < 1.0f) {
+        y = kBottomStartY;
+    }
+    PlaceBottomButtons(y);
+    if (y < kBottomStartY) {
+        animationDone = false;
+    }
+
+    for (int i = 0; i < kWeapons; ++i) {
+        float x = buttons[i]->GetPosition().x;
+        x = x - s * (299.0f + 231.0f * static_cast<float>(Column(i)) - x) * 8.0f;
+        PlaceWeapon(i, x);
+    }
+
+    float scoreY = scoreDisplay->GetPosition().y;
+    scoreY = scoreY - s * (30.0f - scoreY) * 4.0f;
+    PlaceScoreBlock(scoreY);
+    if (scoreY > kScoreStartY) {
+        animationDone = false;
+    }
+
+    if (Weapon::crosshair != nullptr) {
+        const Vector2 mouse = InputManager::Get().GetMousePosition();
+        Weapon::crosshair->SetPosition(mouse);
+        Weapon::lastCrosshairPosition = mouse;
+    }
+    return animationDone;
+}

@@ -1,0 +1,131 @@
+#include "screens/StateViewHighScore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/InputManager.h"
+#include "engine/GraphicsEngine.h"
+#include "highscores/HighScoreContainer.h"
+#include "screens/ScreenConstants.h"
+#include "screens/StateMenu.h"
+#include "ui/IUIButton.h"
+#include "ui/IUIImage.h"
+#include "ui/UIRoot.h"
+#include "world/ScrollTransition.h"
+#include "world/SilhouetteManager.h"
+
+namespace {
+
+constexpr float kArmsAlpha = 0.3f;
+constexpr float kButtonX = 768.0f;
+constexpr float kButtonInY = 648.0f;
+constexpr float kOutY = 798.0f;
+constexpr float kPanelX = 225.0f;
+
+}  // namespace
+
+StateViewHighScore::~StateViewHighScore() {
+    UIRoot& root = UIRoot::Get();
+    for (IUIElement* element : std::initializer_list<IUIElement*>{backButton, panel, arms}) {
+        if (element != nullptr) {
+            root.DeleteChild(element);
+        }
+    }
+}
+
+bool StateViewHighScore::Init() {
+    arms = new IUIImage(u"Graphics/KommunvapenR.png", 2, 512.0f, 260.0f);
+    arms->SetTextureRect(0.0f, 0.0f, 800.0f, 512.0f);
+    arms->SetSize(800.0f, 512.0f);
+    arms->SetAlpha(0.0f);
+    arms->SetCentered(true);
+
+    backButton = new IUIButton(kMenuButtonsTexture, 30, 800.0f, kOutY);
+    backButton->SetTextureRect(0.0f, 128.0f, 192.0f, 64.0f);
+    backButton->pressedRect = Rect{192.0f, 128.0f, 192.0f, 64.0f};
+    backButton->hoverRect = backButton->pressedRect;
+    backButton->SetSize(192.0f, 64.0f);
+
+    panel = new HighScoreContainer(u"Graphics/TopplistaRam.png", kPanelX, kOutY);
+    panel->Build();
+
+    initialised = !GraphicsEngine::Get().textureLoadFailed;
+    return initialised;
+}
+
+void StateViewHighScore::Update(float dt) {
+    InputManager::Get().EndFrame();
+    arms->SetAlpha(std::min(arms->GetColor().a + 0.4f * dt, kArmsAlpha));
+    if (backButton->clicked) {
+        animationDone = false;
+        transition = new ScrollTransition;
+        auto* menu = new StateMenu;
+        menu->Init();
+        nextState = menu;
+        SilhouetteManager::Get().BeginTransition(1, 1.5f, 0.0f);
+    }
+}
+
+bool StateViewHighScore::TransitionIn(float dt) {
+    if (animationDone) {
+        return true;
+    }
+    animationDone = true;
+    const float s = std::min(dt, 0.05f);
+
+    float y = backButton->GetPosition().y;
+    y = std::max(y + s * (kButtonInY - y) * 4.0f, kButtonInY);
+    if (std::fabs(y - kButtonInY) < 1.0f) {
+        y = kButtonInY;
+    }
+    backButton->SetPosition(kButtonX, y);
+    if (y > kButtonInY) {
+        animationDone = false;
+    }
+
+    // The panel counts as arrived 52 pixels short of its place and keeps gliding while the
+    // rest is still moving.
+    float panelY = panel->GetPosition().y;
+    panelY = panelY + s * (332.0f - panelY) * 4.0f;
+    panel->SetPosition(kPanelX, panelY);
+    if (panelY > 384.0f) {
+        animationDone = false;
+    }
+
+    arms->SetAlpha(std::min(arms->GetColor().a + 0.4f * dt, kArmsAlpha));
+    if (arms->GetColor().a < kArmsAlpha) {
+        animationDone = false;
+    }
+    return animationDone;
+}
+
+bool StateViewHighScore::TransitionOut(float dt) {
+    if (animationDone) {
+        return true;
+    }
+    animationDone = true;
+    const float s = std::min(dt, 0.05f);
+
+    float y = backButton->GetPosition().y;
+    y = std::min(y - s * (638.0f - y) * 4.0f, kOutY);
+    if (std::fabs(kOutY - y) < 1.0f) {
+        y = kOutY;
+    }
+    backButton->SetPosition(kButtonX, y);
+    if (y < kOutY) {
+        animationDone = false;
+    }
+
+    float panelY = panel->GetPosition().y;
+    panelY = panelY - s * (322.0f - panelY) * 4.0f;
+    panel->SetPosition(kPanelX, panelY);
+    if (panelY < kOutY) {
+        animationDone = false;
+    }
+
+    arms->SetAlpha(std::max(arms->GetColor().a - 0.4f * dt, 0.0f));
+    if (arms->GetColor().a > 0.0f) {
+        animationDone = false;
+    }
+    return animationDone;
+}

@@ -1,0 +1,38 @@
+#include "weapons/AssaultRifle.h"
+
+#include "engine/SoundManager.h"
+#include "world/Crow.h"
+#include "world/CrowManager.h"
+
+namespace {
+constexpr float kComboWindow = 0.18f;
+}  // namespace
+
+AssaultRifle::AssaultRifle() : Automatic(4) {}
+
+bool AssaultRifle::Fire(Vector2 point) {
+    SoundManager::Get().Play(fireSound, false, fireVolume);
+    const auto hits = CrowManager::Get().CrowsInCircle(point, hitRadius);
+    const auto n = static_cast<std::int32_t>(hits.size());
+    if (n > 0) {
+        combo.Add(n, kComboWindow);
+        PlayCrowCry();
+    }
+    for (Crow* crow : hits) {
+        if (!crow->IsDying()) {
+            crow->Kill(deathKind, 0.0f, 0.0f);
+        }
+    }
+    ApplyRecoil();
+    AlarmFlock(0.0f);
+    return true;
+}
+
+bool AssaultRifle::Select() {
+    ShowCrosshair();
+    return true;
+}
+
+float AssaultRifle::GetReloadFraction() const {
+    return 1.0f;
+}

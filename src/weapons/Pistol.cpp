@@ -1,0 +1,3 @@
+#include "weapons/Pistol.h"
+
+Pistol::Pistol() : Singel(1) {}

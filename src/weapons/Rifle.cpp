@@ -1,0 +1,3 @@
+#include "weapons/Rifle.h"
+
+Rifle::Rifle() : Singel(2) {}

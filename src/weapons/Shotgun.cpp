@@ -1,0 +1,5 @@
+#include "weapons/Shotgun.h"
+
+Shotgun::Shotgun() : Singel(3) {
+    areaShot = true;
+}

@@ -1,0 +1,92 @@
+#include "weapons/Singel.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "app/Random.h"
+#include "engine/SoundManager.h"
+#include "weapons/WeaponCatalogue.h"
+#include "world/Crow.h"
+#include "world/CrowManager.h"
+
+namespace {
+constexpr std::int32_t kPistolIndex = 1;
+constexpr std::int32_t kShotgunIndex = 3;
+constexpr int kPoofSound = 20;
+}  // namespace
+
+Singel::Singel(std::int32_t index)
+    : Weapon(GetWeaponEntry(index)->price, GetWeaponEntry(index)->fireInterval) {
+    ApplyCatalogueEntry(index);
+    const WeaponEntry* entry = GetWeaponEntry(index);
+    fireSound = entry->fireSound;
+    fireVolume = entry->fireVolume;
+    hitRadius = entry->hitRadius;
+    deathKind = entry->deathKind;
+}
+
+bool Singel::Select() {
+    ShowCrosshair();
+    cooldown = 0.0f;
+    ready = true;
+    return true;
+}
+
+float Singel::GetReloadFraction() const {
+    if (ready || weaponIndex == kPistolIndex) {
+        return 1.0f;
+    }
+    return cooldown / fireInterval;
+}
+
+bool Singel::Fire(Vector2 point) {
+    if (triggerLatched) {
+        ready = true;
+        return false;
+    }
+    ready = false;
+    SoundManager::Get().Play(fireSound, false, fireVolume);
+    CrowManager& crows = CrowManager::Get();
+    if (!areaShot) {
+        const auto hits = crows.CrowsInCircle(point, hitRadius);
+        const auto n = static_cast<std::int32_t>(hits.size());
+        RecordKills(n);
+        ScoreKills(n);
+        for (Crow* crow : hits) {
+            crow->Kill(deathKind, 0.0f, 0.0f);
+        }
+        if (n > 0) {
+            PlayHitSound();
+        }
+    } else {
+        // The spread covers a larger circle around bigger (nearer) crows.
+        std::int32_t count = 0;
+        for (std::size_t i = 0; i < crows.GetActiveCount(); ++i) {
+            Crow* crow = crows.GetActiveCrow(i);
+            if (crow->IsDying()) {
+                continue;
+            }
+            const float radius = hitRadius * (1.0f - (0.6f - crow->GetScale()) * 0.5f);
+            if (crow->HitTest(point, radius)) {
+                count += 1;
+                crow->Kill(deathKind, 0.0f, 0.0f);
+            }
+        }
+        if (count > 0) {
+            PlayHitSound();
+        }
+        RecordKills(count);
+        AddPoints(count * count * 100);
+    }
+    ApplyRecoil();
+    AlarmFlock(0.0f);
+    return true;
+}
+
+void Singel::PlayHitSound() const {
+    if (weaponIndex == kShotgunIndex) {
+        SoundManager::Get().Play(kPoofSound, false, 1.0f);
+    } else {
+        PlayCrowCry();
+    }
+}
