@@ -14,15 +14,11 @@ LoadingWindow::LoadingWindow(const std::u16string& backgroundTexture, float posX
     : IUIImage(backgroundTexture, kLayer, posX, posY), textureName(backgroundTexture) {}
 
 LoadingWindow::~LoadingWindow() {
-    UIRoot& root = UIRoot::Get();
-    if (okButton != nullptr) {
-        root.DeleteChild(okButton);
-    }
-    if (icon != nullptr) {
-        root.DeleteChild(icon);
-    }
-    if (message != nullptr) {
-        root.DeleteChild(message);
+    IUIElement* parts[] = {okButton, icon, message};
+    for (IUIElement* part : parts) {
+        if (part != nullptr) {
+            UIRoot::Get().DeleteChild(part);
+        }
     }
 }
 
@@ -33,9 +29,10 @@ void LoadingWindow::Configure(const std::u16string& failure, const std::u16strin
     failureText = failure;
     connectingText = connecting;
 
+    // A second Configure replaces the parts of the first.
     UIRoot& root = UIRoot::Get();
-    for (IUIElement* part : {static_cast<IUIElement*>(okButton), static_cast<IUIElement*>(icon),
-                             static_cast<IUIElement*>(message)}) {
+    IUIElement* previous[] = {okButton, icon, message};
+    for (IUIElement* part : previous) {
         if (part != nullptr) {
             root.DeleteChild(part);
         }
