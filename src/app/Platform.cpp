@@ -243,10 +243,12 @@ void Shutdown() {
         context = nullptr;
     }
     if (window != nullptr) {
+        // Destroying the window also gives the display its own mode back.
         SDL_DestroyWindow(window);
         window = nullptr;
     }
-    SDL_Quit();
+    // SDL itself stays initialised until the process ends: shutting it down unloads the GL
+    // driver, whose own allocations leak checkers then report as ours.
 }
 
 }  // namespace Platform

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The real executable as a player meets it, under Xvfb: started with -windowed, xdotool clicks
+# "New game" in the menu, "Start" in the shop and then shoots in the round; a screenshot of the
+# round is saved; closing the window ends the program with exit code 0, and ErrorLog.txt holds no
+# line from the run. Arguments: the executable, the run folder, the folder for the screenshot.
+set -u
+exe=$1
+run_dir=$2
+shots=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/Source" "$shots"
+ln -s "$run_dir/Source/Graphics" "$work/Source/Graphics"
+ln -s "$run_dir/Source/Sounds" "$work/Source/Sounds"
+cd "$work"
+fail() { echo "FAIL: $*"; [ -f ErrorLog.txt ] && cat ErrorLog.txt; exit 1; }
+
+"$exe" -windowed >stdout.txt 2>stderr.txt &
+pid=$!
+wid=""
+for _ in $(seq 300); do
+  wid=$(xdotool search --name '^Crow of Tarnvik$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$wid" ] || { cat stderr.txt; fail "no window appeared"; }
+
+# Clicks at game coordinates (the client area starts at (50, 50) on the screen).
+click() {
+  xdotool mousemove $(( $1 + 50 )) $(( $2 + 50 ))
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+}
+
+sleep 3                 # the menu's buttons rise into place
+click 512 600           # "New game"
+sleep 5                 # the town scrolls, the shop slides in
+click 864 680           # "Start"
+sleep 5                 # the town scrolls to the round, the flock is placed
+xdotool mousemove 562 350
+sleep 0.5
+click 512 300           # the first shot alarms the flock
+sleep 1.5
+import -window root "$shots/player-round.png" 2>/dev/null || xwd -root -silent > "$shots/player-round.xwd"
+kill -0 "$pid" 2>/dev/null || { cat stderr.txt; fail "the game ended during the round"; }
+
+# SIGTERM reaches SDL as its quit event, the same path as closing the window.
+kill -TERM "$pid"
+for _ in $(seq 200); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill -KILL "$pid"
+  fail "the game did not end after its window was closed"
+fi
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || { cat stderr.txt; fail "exit code $code, expected 0"; }
+[ -s ErrorLog.txt ] && fail "the run wrote to ErrorLog.txt"
+[ -s "$shots/player-round.png" ] || fail "no screenshot"
+echo "PASS"
