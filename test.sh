@@ -54,14 +54,18 @@ cmake --build "$asan_dir" -j"$jobs"
 # The threaded tests once more under ThreadSanitizer.
 cmake -S . -B "$tsan_dir" -DCMAKE_BUILD_TYPE=Debug -DCROW_TSAN=ON -DCROW_BENCH=OFF
 cmake --build "$tsan_dir" -j"$jobs"
-(cd "$tsan_dir" && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure -j4 -L tsan)
+(cd "$tsan_dir" && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure -j4 -L 'tsan|threaded')
 
-# The fuzz targets, briefly, with clang's libFuzzer.
-if [ -f tests/fuzz/CMakeLists.txt ]; then
-  cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DCROW_FUZZ=ON -DCROW_TESTS=ON -DCROW_BENCH=OFF
-  cmake --build "$fuzz_dir" -j"$jobs" --target crow_fuzz_all
-  (cd "$fuzz_dir" && ctest --output-on-failure -L fuzz)
-fi
+# The fuzz targets, briefly, with clang's libFuzzer; a crash leaves its input in build/fuzz/ to be
+# kept under tests/fuzz/regression/.
+cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DCROW_FUZZ=ON -DCROW_BENCH=OFF
+cmake --build "$fuzz_dir" -j"$jobs" --target highscore_file_fuzz highscore_response_fuzz
+for target in highscore_file highscore_response; do
+  scratch="$fuzz_dir/corpus-$target"
+  mkdir -p "$scratch"
+  "$fuzz_dir/tests/fuzz/${target}_fuzz" -max_total_time=20 -artifact_prefix="$fuzz_dir/" \
+    "$scratch" "tests/fuzz/corpus/$target"
+done
 
 echo "All tests passed."
