@@ -44,7 +44,7 @@ xdotool mousemove 562 350
 sleep 0.5
 click 512 300           # the first shot alarms the flock
 sleep 1.5
-import -window root "$shots/player-round.png" 2>/dev/null || xwd -root -silent > "$shots/player-round.xwd"
+import -window "$wid" "$shots/player-round.png" 2>/dev/null
 kill -0 "$pid" 2>/dev/null || { cat stderr.txt; fail "the game ended during the round"; }
 
 # SIGTERM reaches SDL as its quit event, the same path as closing the window.
