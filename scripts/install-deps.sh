@@ -15,6 +15,7 @@ packages=(
   # the high-score service
   libsqlite3-dev sqlite3 libpq-dev postgresql postgresql-contrib libcpp-httplib-dev
   # tests and tools
+  libpng-dev zlib1g-dev
   xvfb xauth xdotool imagemagick curl wrk procps
 )
 

@@ -3,6 +3,10 @@
 #include "app/Game.h"
 #include "app/State.h"
 #include "e2e/ScriptedRun.h"
+#include "e2e/WholeGameSteps.h"
+#include "screens/GameSession.h"
+#include "weapons/WeaponCatalogue.h"
+#include "world/CrowManager.h"
 
 namespace {
 
@@ -24,9 +28,60 @@ BenchScript IdleOnFirstScreen() {
     return script;
 }
 
+// From the menu through the shop (where the weapon is bought with a generous score) to a round
+// whose whole flock sits on the town.
+bool ReachRoundWith(ScriptedRun& run, int weaponIndex) {
+    if (!WaitForMenu(run) || OpenShop(run) == nullptr) {
+        return false;
+    }
+    GameSession& session = GameSession::Get();
+    session.score = 1000000;
+    session.SelectWeapon(CreateWeapon(weaponIndex));
+    return StartRound(run) != nullptr && CrowManager::Get().GetActiveCount() > 0;
+}
+
+// The heaviest shooting: the minigun held down over the flock of a round while it takes off,
+// the aim sweeping across the screen.
+BenchScript MinigunOverTheFlock() {
+    BenchScript script;
+    script.name = "round-minigun";
+    script.description = "a round's flock taking off while the minigun fires, aim sweeping";
+    script.prepare = [](ScriptedRun& run) { return ReachRoundWith(run, 6); };
+    script.frame = [](ScriptedRun& run, int index) {
+        const int x = 200 + (index * 7) % 624;
+        run.MouseMove(x, 250 + (index * 3) % 300);
+        if (index == 0) {
+            run.LeftDown();
+        }
+        return true;
+    };
+    return script;
+}
+
+// The nuke over a perched flock: the missile falls, the screen whites out, every crow bursts
+// into feathers and the mushroom cloud rises.
+BenchScript NukeExplosion() {
+    BenchScript script;
+    script.name = "round-nuke";
+    script.description = "the nuke's fall, flash, feathers and mushroom cloud over a round";
+    script.frames = 480;
+    script.prepare = [](ScriptedRun& run) { return ReachRoundWith(run, 9); };
+    script.frame = [](ScriptedRun& run, int index) {
+        if (index == 0) {
+            run.MouseMove(512, 400);
+            run.LeftDown();
+        } else if (index == 2) {
+            run.LeftUp();
+        }
+        return true;
+    };
+    return script;
+}
+
 }  // namespace
 
 const std::vector<BenchScript>& BenchScripts() {
-    static const std::vector<BenchScript> scripts = {IdleOnFirstScreen()};
+    static const std::vector<BenchScript> scripts = {IdleOnFirstScreen(), MinigunOverTheFlock(),
+                                                     NukeExplosion()};
     return scripts;
 }

@@ -1,0 +1,176 @@
+// The interface pictures hold what the code draws from them: plain white where the code needs
+// white, readable button plates, weapon pictures that leave the price label free, a title that
+// builds up frame by frame, and a sky that darkens upwards.
+
+#include <gtest/gtest.h>
+
+#include "DataFiles.h"
+
+namespace {
+
+datafiles::Picture load(const char* name) {
+    datafiles::Picture pic;
+    std::string why;
+    EXPECT_TRUE(datafiles::loadPicture(name, pic, why)) << name << ": " << why;
+    return pic;
+}
+
+double luminance(const std::uint8_t* p) {
+    return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+}
+
+// Mean luminance of the opaque pixels of a block.
+double meanLuminance(const datafiles::Picture& pic, int x0, int y0, int w, int h) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            if (pic.alpha(x, y) > 200) {
+                sum += luminance(pic.pixel(x, y));
+                ++n;
+            }
+        }
+    }
+    return n > 0 ? sum / n : 0.0;
+}
+
+int opaqueCount(const datafiles::Picture& pic, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            n += pic.alpha(x, y) >= 128 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(InterfacePictures, WhiteIsPlainOpaqueWhite) {
+    datafiles::Picture white = load("White.png");
+    for (int y = 0; y < white.height; ++y) {
+        for (int x = 0; x < white.width; ++x) {
+            const std::uint8_t* p = white.pixel(x, y);
+            ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255) << x << "," << y;
+        }
+    }
+    datafiles::Picture swatch = load("ColorsG.png");
+    for (int y = 3; y < 5; ++y) {
+        for (int x = 3; x < 5; ++x) {
+            const std::uint8_t* p = swatch.pixel(x, y);
+            EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255) << "caret patch";
+        }
+    }
+}
+
+TEST(InterfacePictures, ListCellIsWhiteDarkeningDownwards) {
+    datafiles::Picture cell = load("Cell.png");
+    EXPECT_EQ(cell.pixel(0, 0)[0], 255);
+    EXPECT_EQ(cell.alpha(1, 15), 255);
+    EXPECT_LT(luminance(cell.pixel(0, 15)), luminance(cell.pixel(0, 0)) - 20);
+    EXPECT_GT(luminance(cell.pixel(0, 15)), 180);
+}
+
+TEST(InterfacePictures, SkyRunsFromDeepBlueToWarmOrange) {
+    datafiles::Picture sky = load("Gradient.png");
+    const std::uint8_t* top = sky.pixel(0, 10);
+    const std::uint8_t* horizon = sky.pixel(0, 650);
+    EXPECT_GT(top[2], top[0]);               // blue above
+    EXPECT_GT(horizon[0], horizon[2] + 80);  // orange near the horizon
+    EXPECT_LT(luminance(top), luminance(horizon) - 100);
+    for (int y = 0; y < sky.height; ++y) {
+        EXPECT_EQ(sky.alpha(1, y), 255);
+    }
+}
+
+TEST(InterfacePictures, MenuButtonsBrightenUnderTheMouseAndCarryALabel) {
+    datafiles::Picture buttons = load("MenyKnapparEN.png");
+    for (int row = 0; row < 7; ++row) {
+        const int y = row * 64;
+        EXPECT_GT(meanLuminance(buttons, 192, y, 192, 64),
+                  meanLuminance(buttons, 0, y, 192, 64) + 10)
+            << "row " << row;
+        // The label: dark letters in the middle of the plate.
+        int dark = 0;
+        for (int yy = y + 18; yy < y + 46; ++yy) {
+            for (int x = 30; x < 162; ++x) {
+                dark +=
+                    (buttons.alpha(x, yy) > 200 && luminance(buttons.pixel(x, yy)) < 60) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, 60) << "row " << row << " has no readable label";
+    }
+}
+
+TEST(InterfacePictures, WeaponPicturesLeaveThePriceLabelFree) {
+    // The shop writes each price at (16, 48) from the button's corner.
+    datafiles::Picture weapons = load("Vapen.png");
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(opaqueCount(weapons, 0, 64 * i, 70, 64), 0) << "weapon " << i;
+        EXPECT_GT(opaqueCount(weapons, 70, 64 * i, 145, 64), 300) << "weapon " << i;
+    }
+}
+
+TEST(InterfacePictures, WeaponPlatesAreSolidAndTheCurrentOneIsBrightest) {
+    datafiles::Picture plates = load("VapenBakgrund.png");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(plates.alpha(107, 64 * i + 32), 255) << "plate " << i;
+    }
+    const double normal = meanLuminance(plates, 20, 10, 175, 44);
+    const double greyed = meanLuminance(plates, 20, 74, 175, 44);
+    const double current = meanLuminance(plates, 20, 138, 175, 44);
+    EXPECT_GT(current, normal);
+    const std::uint8_t* g = plates.pixel(107, 96);
+    EXPECT_LT(std::abs(g[0] - g[2]), 30) << "the unaffordable plate is grey";
+    EXPECT_LT(greyed, normal);
+}
+
+TEST(InterfacePictures, TitleBuildsUpFromFrameFourToFrameZero) {
+    datafiles::Picture title = load("TitleEN.png");
+    int previous = -1;
+    for (int frame = 4; frame >= 0; --frame) {
+        const int ink = opaqueCount(title, 0, frame * 256, 640, 256);
+        EXPECT_GT(ink, previous) << "frame " << frame;
+        previous = ink;
+    }
+    EXPECT_GT(previous, 20000) << "the complete title is too small";
+}
+
+TEST(InterfacePictures, SoftPicturesFadeToTransparentEdges) {
+    for (const char* name : {"CloudPart.png", "BlackHole.png"}) {
+        datafiles::Picture pic = load(name);
+        const int c = pic.width / 2;
+        EXPECT_GT(pic.alpha(c, c), 150) << name;
+        EXPECT_EQ(pic.alpha(0, 0), 0) << name;
+        EXPECT_EQ(pic.alpha(pic.width - 1, c), 0) << name;
+        EXPECT_LT(pic.alpha(c + c * 9 / 10, c), pic.alpha(c + c / 4, c)) << name;
+    }
+    // The black hole is dark in the middle with a bright rim.
+    datafiles::Picture hole = load("BlackHole.png");
+    EXPECT_LT(luminance(hole.pixel(64, 64)), 30);
+    double rim = 0;
+    for (int x = 80; x < 100; ++x) {
+        rim = std::max(rim, luminance(hole.pixel(x, 64)));
+    }
+    EXPECT_GT(rim, 180);
+}
+
+TEST(InterfacePictures, SmallPicturesAreWhereTheCodeTakesThem) {
+    datafiles::Picture cursor = load("Cursor.png");
+    EXPECT_GT(cursor.alpha(2, 2), 128) << "the pointer's tip is its hot spot at the top left";
+    EXPECT_EQ(cursor.alpha(30, 30), 0);
+    datafiles::Picture cat = load("Cat.png");
+    EXPECT_GT(opaqueCount(cat, 0, 0, 72, 70), 1500);
+    EXPECT_EQ(opaqueCount(cat, 72, 0, 56, 128) + opaqueCount(cat, 0, 70, 72, 58), 0);
+    datafiles::Picture missile = load("NuclearMissile.png");
+    EXPECT_EQ(opaqueCount(missile, 14, 0, 2, 64) + opaqueCount(missile, 0, 58, 14, 6), 0);
+    EXPECT_GT(opaqueCount(missile, 0, 50, 14, 8), 10) << "the nose is at the bottom";
+    datafiles::Picture frame = load("TopplistaRam.png");
+    // The frame is drawn over the list's rows: clear where they show, solid above and below,
+    // where rows scroll in and out.
+    EXPECT_EQ(frame.alpha(270, 160), 0) << "the rows show through the list's window";
+    EXPECT_EQ(frame.alpha(21, 41) + frame.alpha(530, 294), 0);
+    EXPECT_EQ(frame.alpha(270, 35), 255) << "the band above the list is solid";
+    EXPECT_EQ(frame.alpha(270, 305), 255) << "the footer under the list is solid";
+    EXPECT_GT(frame.alpha(1, 173) + frame.alpha(3, 173), 200) << "the panel has a border";
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// Makes and writes every file of the data folder: Graphics/*.png, the bitmap font's metrics
+// Graphics/FranklinGothicDemiCond18.bfw and Sounds/*.ogg; optionally the contact sheet.
+
+#include <string>
+
+struct GeneratorOptions {
+    std::string outDir;       // the data folder, e.g. <run folder>/Source
+    std::string fontPath;     // the TrueType face for the font and all labels
+    std::string previewPath;  // contact sheet to write; empty for none
+    bool verbose = false;     // print timings and perch findings
+};
+
+// False with a message when a file cannot be made or written.
+bool generateAssets(const GeneratorOptions& options, std::string& error);

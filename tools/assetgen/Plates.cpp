@@ -1,0 +1,136 @@
+#include "Plates.h"
+
+#include <cmath>
+#include <string>
+
+#include "Canvas.h"
+#include "Geometry.h"
+#include "Palette.h"
+
+using namespace palette;
+
+namespace {
+
+// A rounded plate with a vertical gradient, a thin light line under its top edge and a border.
+void plate(cairo_t* cr, double x, double y, double w, double h, double r, Color top, Color bottom,
+           Color border, double borderWidth) {
+    roundedRect(cr, x + 2, y + 3, w, h, r);  // soft shadow
+    fillWith(cr, kShadow);
+    roundedRect(cr, x, y, w, h, r);
+    setVerticalGradient(cr, y, top, y + h, bottom);
+    cairo_fill_preserve(cr);
+    setColor(cr, border);
+    cairo_set_line_width(cr, borderWidth);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    roundedRect(cr, x + 3, y + 2.5, w - 6, h * 0.42, r * 0.8);
+    setVerticalGradient(cr, y + 2.5, rgb(255, 255, 255, 0.55), y + h * 0.45, rgb(255, 255, 255, 0));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+Image paintWeaponPlates() {
+    Canvas c(215, 192);
+    cairo_t* cr = c.cr();
+    plate(cr, 2, 2, 209, 58, 9, rgb(255, 240, 208), rgb(246, 184, 88), kOutline, 2.0);
+    plate(cr, 2, 66, 209, 58, 9, rgb(214, 210, 204), rgb(146, 142, 138), rgb(80, 76, 72), 2.0);
+    // The current weapon: brighter, with an orange glow inside a light rim.
+    plate(cr, 2, 130, 209, 58, 9, rgb(255, 252, 228), rgb(255, 204, 70), rgb(150, 70, 0), 2.0);
+    roundedRect(cr, 5, 133, 203, 52, 7);
+    setColor(cr, rgb(255, 150, 0, 0.9));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    return c.toImage();
+}
+
+Image paintMenuButtons(const FontFace& font) {
+    Canvas c(384, 512);
+    cairo_t* cr = c.cr();
+    const char* labels[7] = {"New game", "Highscores", "Back", "Start", "Submit", "Menu", "Quit"};
+    for (int row = 0; row < 7; ++row) {
+        for (int hover = 0; hover < 2; ++hover) {
+            double x = hover * 192.0, y = row * 64.0;
+            cairo_save(cr);
+            cairo_rectangle(cr, x, y, 192, 64);
+            cairo_clip(cr);
+            if (hover) {
+                plate(cr, x + 6, y + 7, 178, 48, 14, rgb(255, 250, 220), rgb(255, 196, 60),
+                      rgb(120, 56, 0), 2.4);
+            } else {
+                plate(cr, x + 6, y + 7, 178, 48, 14, rgb(255, 210, 120), rgb(236, 140, 16),
+                      kOutline, 2.4);
+            }
+            double base = baselineForCentre(cr, font, 27, y + 31);
+            drawLabel(cr, font, 27, labels[row], x + 95, base, Align::Centre,
+                      hover ? rgb(60, 24, 0) : rgb(16, 8, 4));
+            cairo_restore(cr);
+        }
+    }
+    // The multi-kill banner: a ribbon with notched ends and the text on it.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 448, 192, 64);
+    cairo_clip(cr);
+    const double y = 448;
+    cairo_move_to(cr, 3, y + 14);
+    cairo_line_to(cr, 189, y + 14);
+    cairo_line_to(cr, 180, y + 32);
+    cairo_line_to(cr, 189, y + 50);
+    cairo_line_to(cr, 3, y + 50);
+    cairo_line_to(cr, 12, y + 32);
+    cairo_close_path(cr);
+    setVerticalGradient(cr, y + 14, rgb(240, 70, 40), y + 50, rgb(170, 20, 20));
+    cairo_fill_preserve(cr);
+    setColor(cr, kOutline);
+    cairo_set_line_width(cr, 2.0);
+    cairo_stroke(cr);
+    double base = baselineForCentre(cr, font, 30, y + 32);
+    drawLabel(cr, font, 30, "Multi kill!", 96, base, Align::Centre, rgb(255, 236, 120),
+              rgb(60, 10, 0), 4.0);
+    cairo_restore(cr);
+    return c.toImage();
+}
+
+Image paintHighScoreFrame(const FontFace& font) {
+    Canvas c(572, 346);
+    cairo_t* cr = c.cr();
+    // The frame: a dark panel with an orange border and a light inner line. The panel is drawn
+    // over the list's rows, so it is opaque everywhere but the window the rows show through; the
+    // opaque band above and the footer below hide the rows that scroll in and out of view.
+    roundedRect(cr, 2, 2, 568, 342, 14);
+    fillWith(cr, rgb(24, 16, 12, 1.0));
+    roundedRect(cr, 2, 2, 568, 342, 14);
+    setColor(cr, kOrange);
+    cairo_set_line_width(cr, 3.0);
+    cairo_stroke(cr);
+    roundedRect(cr, 6.5, 6.5, 559, 333, 10);
+    setColor(cr, rgb(255, 230, 180, 0.5));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    // Strip behind the four tabs (each 96 x 16 at (16 + 128 i, 8)).
+    cairo_rectangle(cr, 8, 5, 556, 26);
+    fillWith(cr, rgb(60, 38, 20, 1.0));
+    cairo_rectangle(cr, 8, 30, 556, 2);
+    fillWith(cr, kOrange);
+    // The window over the rows (20, 40)-(532, 296) is cut clear; the scroll bar's track beside it.
+    cairo_rectangle(cr, 18, 38, 516, 260);
+    fillWith(cr, rgb(52, 34, 22, 1.0));
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, 20, 40, 512, 256);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_rectangle(cr, 532, 38, 22, 260);
+    fillWith(cr, rgb(80, 52, 30, 1.0));
+    cairo_rectangle(cr, 18.5, 38.5, 535, 259);
+    setColor(cr, rgb(255, 190, 90, 0.6));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    // Footer: a rule with the name of the town on it.
+    cairo_rectangle(cr, 40, 312, 492, 1.5);
+    fillWith(cr, rgb(255, 190, 90, 0.55));
+    double base = baselineForCentre(cr, font, 16, 326);
+    drawLabel(cr, font, 16, "TARNVIK", 286, base, Align::Centre, rgb(255, 214, 140));
+    return c.toImage();
+}

@@ -1,0 +1,295 @@
+#include "UiImages.h"
+
+#include <cmath>
+#include <string>
+
+#include "Canvas.h"
+#include "Geometry.h"
+#include "Palette.h"
+
+using namespace palette;
+
+namespace {
+
+// Strokes the current path twice: a dark outline, then the colour on top.
+void outlinedStroke(cairo_t* cr, Color c, double width) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, rgb(20, 10, 10, 0.85));
+    cairo_set_line_width(cr, width + 2.0);
+    cairo_stroke_preserve(cr);
+    setColor(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void clipTo(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_reset_clip(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+}
+
+}  // namespace
+
+Image paintWhite() {
+    Image out(256, 256);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            out.at(x, y) = Rgba{255, 255, 255, 255};
+        }
+    }
+    return out;
+}
+
+Image paintCell() {
+    Image out(2, 16);
+    for (int y = 0; y < 16; ++y) {
+        auto v = static_cast<std::uint8_t>(std::lround(255.0 - 42.0 * std::pow(y / 15.0, 1.6)));
+        out.at(0, y) = out.at(1, y) = Rgba{v, v, v, 255};
+    }
+    return out;
+}
+
+Image paintColorSwatch() {
+    // Four 8 x 8 patches; the white one holds the caret patch (3, 3, 2, 2).
+    Image out(16, 16);
+    const Rgba patches[4] = {
+        {255, 255, 255, 255}, {255, 171, 26, 255}, {255, 241, 214, 255}, {62, 36, 14, 255}};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            out.at(x, y) = patches[(y / 8) * 2 + x / 8];
+        }
+    }
+    return out;
+}
+
+Image paintCrosshairs() {
+    Canvas c(128, 64);
+    cairo_t* cr = c.cr();
+    // Dot (0, 0, 8, 8).
+    clipTo(cr, 0, 0, 8, 8);
+    cairo_arc(cr, 4, 4, 2.5, 0, 2 * kPi);
+    fillWith(cr, rgb(20, 10, 10, 0.85));
+    cairo_arc(cr, 4, 4, 1.7, 0, 2 * kPi);
+    fillWith(cr, kRed);
+    cairo_arc(cr, 3.5, 3.5, 0.6, 0, 2 * kPi);
+    fillWith(cr, kWhite);
+    // Ring (9, 0, 34, 34): a red ring with four white ticks and a centre dot.
+    clipTo(cr, 9, 0, 34, 34);
+    cairo_arc(cr, 26, 17, 11.5, 0, 2 * kPi);
+    outlinedStroke(cr, kRed, 2.2);
+    for (int k = 0; k < 4; ++k) {
+        double a = k * kPi / 2;
+        cairo_move_to(cr, 26 + std::cos(a) * 6.5, 17 + std::sin(a) * 6.5);
+        cairo_line_to(cr, 26 + std::cos(a) * 14.5, 17 + std::sin(a) * 14.5);
+        outlinedStroke(cr, kWhite, 1.6);
+    }
+    cairo_arc(cr, 26, 17, 1.4, 0, 2 * kPi);
+    fillWith(cr, kRed);
+    // Nuke sight (44, 0, 34, 34): a broken ring with a trefoil of marks.
+    clipTo(cr, 44, 0, 34, 34);
+    for (int k = 0; k < 3; ++k) {
+        double a = -kPi / 2 + k * 2 * kPi / 3;
+        cairo_new_path(cr);
+        cairo_arc(cr, 61, 17, 13, a - 0.7, a + 0.7);
+        outlinedStroke(cr, rgb(255, 214, 40), 2.4);
+        cairo_move_to(cr, 61 + std::cos(a) * 4.5, 17 + std::sin(a) * 4.5);
+        cairo_line_to(cr, 61 + std::cos(a) * 9.5, 17 + std::sin(a) * 9.5);
+        outlinedStroke(cr, kRed, 2.0);
+    }
+    cairo_arc(cr, 61, 17, 1.6, 0, 2 * kPi);
+    fillWith(cr, kRed);
+    // Particle sight (80, 0, 32, 32): a diamond inside a dotted circle.
+    clipTo(cr, 80, 0, 32, 32);
+    for (int k = 0; k < 12; ++k) {
+        double a = k * kPi / 6;
+        cairo_new_path(cr);
+        cairo_arc(cr, 96, 16, 12.5, a, a + 0.28);
+        outlinedStroke(cr, rgb(200, 150, 255), 1.8);
+    }
+    cairo_move_to(cr, 96, 8);
+    cairo_line_to(cr, 104, 16);
+    cairo_line_to(cr, 96, 24);
+    cairo_line_to(cr, 88, 16);
+    cairo_close_path(cr);
+    outlinedStroke(cr, kWhite, 1.5);
+    cairo_arc(cr, 96, 16, 1.5, 0, 2 * kPi);
+    fillWith(cr, kRed);
+    // Bow sight (0, 35, 16, 16): a small cross with a gap in the middle.
+    clipTo(cr, 0, 35, 16, 16);
+    for (int k = 0; k < 4; ++k) {
+        double a = k * kPi / 2;
+        cairo_move_to(cr, 8 + std::cos(a) * 2.5, 43 + std::sin(a) * 2.5);
+        cairo_line_to(cr, 8 + std::cos(a) * 6.0, 43 + std::sin(a) * 6.0);
+        outlinedStroke(cr, kRed, 1.6);
+    }
+    cairo_arc(cr, 8, 43, 0.9, 0, 2 * kPi);
+    fillWith(cr, kWhite);
+    return c.toImage();
+}
+
+Image paintCursor() {
+    Canvas c(32, 32);
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 1.5, 1.5);
+    cairo_line_to(cr, 1.5, 23.0);
+    cairo_line_to(cr, 6.8, 18.2);
+    cairo_line_to(cr, 10.4, 26.4);
+    cairo_line_to(cr, 14.0, 24.8);
+    cairo_line_to(cr, 10.4, 16.8);
+    cairo_line_to(cr, 17.4, 16.8);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    setColor(cr, kWhite);
+    cairo_fill_preserve(cr);
+    setColor(cr, rgb(10, 10, 10));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    return c.toImage();
+}
+
+Image paintMouse() {
+    Canvas c(32, 50);
+    cairo_t* cr = c.cr();
+    // Cable, body, the two buttons with the right one lit.
+    cairo_move_to(cr, 16, 0.5);
+    cairo_curve_to(cr, 15, 4, 17, 6, 16, 9);
+    strokeWith(cr, rgb(60, 60, 64), 1.6);
+    roundedRect(cr, 4, 9, 24, 39, 11);
+    setVerticalGradient(cr, 9, rgb(236, 236, 240), 48, rgb(170, 170, 178));
+    cairo_fill_preserve(cr);
+    setColor(cr, rgb(40, 40, 44));
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    roundedRect(cr, 4, 9, 24, 39, 11);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 16, 9, 12, 15);
+    cairo_pattern_t* g = cairo_pattern_create_radial(22, 16, 1, 22, 16, 12);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.95, 0.6);
+    cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.6, 0.05);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    cairo_move_to(cr, 4, 24);
+    cairo_line_to(cr, 28, 24);
+    cairo_move_to(cr, 16, 9);
+    cairo_line_to(cr, 16, 24);
+    strokeWith(cr, rgb(40, 40, 44), 1.1);
+    roundedRect(cr, 14.6, 13, 2.8, 6, 1.4);
+    fillWith(cr, rgb(90, 90, 96));
+    return c.toImage();
+}
+
+Image paintMouseArrow() {
+    Canvas c(25, 23);
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 1.5, 8.0);
+    cairo_line_to(cr, 12.5, 8.0);
+    cairo_line_to(cr, 12.5, 1.8);
+    cairo_line_to(cr, 23.5, 11.5);
+    cairo_line_to(cr, 12.5, 21.2);
+    cairo_line_to(cr, 12.5, 15.0);
+    cairo_line_to(cr, 1.5, 15.0);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setVerticalGradient(cr, 2, rgb(255, 214, 110), 21, rgb(240, 140, 10));
+    cairo_fill_preserve(cr);
+    setColor(cr, kOutline);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    return c.toImage();
+}
+
+Image paintNameTag() {
+    Canvas c(176, 22);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 1, 1, 174, 20, 10);
+    setVerticalGradient(cr, 1, rgb(255, 250, 236), 21, rgb(240, 222, 186));
+    cairo_fill_preserve(cr);
+    setColor(cr, rgb(120, 80, 40));
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    return c.toImage();
+}
+
+Image paintLoadingIcon() {
+    Canvas c(32, 32);
+    cairo_t* cr = c.cr();
+    for (int k = 0; k < 8; ++k) {
+        double a = -kPi / 2 + k * kPi / 4;
+        double glow = 1.0 - k / 8.0;  // dot 0 is the bright one; the rest fade behind it
+        cairo_arc(cr, 16 + std::cos(a) * 11, 16 + std::sin(a) * 11, 2.4 + glow * 0.9, 0, 2 * kPi);
+        Color col = mix(rgb(255, 200, 120, 0.35), rgb(255, 255, 255, 1.0), glow);
+        setColor(cr, col);
+        cairo_fill(cr);
+    }
+    return c.toImage();
+}
+
+Image paintNumbers(const FontFace& font) {
+    Canvas c(240, 38);
+    cairo_t* cr = c.cr();
+    font.use(cr, 37);
+    cairo_text_extents_t zero = FontFace::inkExtents(cr, "0");
+    const double stretch = 1.18;  // taller, narrower digits
+    const double baseline = 19.0 - (zero.y_bearing + zero.height / 2.0) * stretch;
+    for (int d = 0; d < 10; ++d) {
+        std::string text(1, static_cast<char>('0' + d));
+        cairo_text_extents_t e = FontFace::inkExtents(cr, text);
+        cairo_save(cr);
+        cairo_rectangle(cr, d * 24 + 1, 1, 22, 36);
+        cairo_clip(cr);
+        cairo_translate(cr, d * 24 + 12.0 - (e.x_bearing + e.width / 2.0), baseline);
+        cairo_scale(cr, 1.0, stretch);
+        cairo_move_to(cr, 0, 0);
+        cairo_text_path(cr, text.c_str());
+        fillWith(cr, kWhite);
+        cairo_restore(cr);
+    }
+    return c.toImage();
+}
+
+Image paintScrollbar() {
+    Canvas c(40, 120);
+    cairo_t* cr = c.cr();
+    // A flat plate with a glyph: arrows (0 left, 1 right, 2 up, 3 down) or the handle's grip.
+    auto part = [cr](double x, double y, int glyph, bool pressed) {
+        cairo_save(cr);
+        roundedRect(cr, x + 1, y + 1, 18, 18, 3.5);
+        setColor(cr, pressed ? kOrange : kCream);
+        cairo_fill_preserve(cr);
+        setColor(cr, kOutline);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        double o = pressed ? 0.8 : 0.0;
+        double cx = x + 10 + o, cy = y + 10 + o;
+        if (glyph < 4) {
+            double a = glyph == 0 ? kPi : glyph == 1 ? 0 : glyph == 2 ? -kPi / 2 : kPi / 2;
+            Pt d{std::cos(a), std::sin(a)}, s{-d.y, d.x};
+            Pt tip{cx + d.x * 4.5, cy + d.y * 4.5};
+            Pt b1{cx - d.x * 3.5 + s.x * 5, cy - d.y * 3.5 + s.y * 5};
+            Pt b2{cx - d.x * 3.5 - s.x * 5, cy - d.y * 3.5 - s.y * 5};
+            cairo_move_to(cr, tip.x, tip.y);
+            cairo_line_to(cr, b1.x, b1.y);
+            cairo_line_to(cr, b2.x, b2.y);
+            cairo_close_path(cr);
+            fillWith(cr, kOutline);
+        } else {
+            for (int k = -1; k <= 1; ++k) {
+                cairo_rectangle(cr, cx - 5, cy + k * 3.5 - 0.7, 10, 1.4);
+            }
+            fillWith(cr, kOutline);
+        }
+        cairo_restore(cr);
+    };
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        part(0, 0 + pressed * 20, 0, pressed);
+        part(20, 0 + pressed * 20, 1, pressed);
+        part(0, 40 + pressed * 20, 2, pressed);
+        part(20, 40 + pressed * 20, 3, pressed);
+        part(0, 80 + pressed * 20, 4, pressed);
+    }
+    return c.toImage();
+}
