@@ -48,6 +48,9 @@ TEST_F(WholeGame, MenuShopRoundGameCompleteAndTheLocalList) {
     ASSERT_TRUE(ShootUntilScored(*game));
     EXPECT_GT(GameSession::Get().score, 0);
     game->RunFor(0.3f);
+    game->SaveScreenshot(shots + "/round-hit.png");
+    // The hit alarms the flock, which takes off three seconds later.
+    game->RunFor(3.4f);
     game->SaveScreenshot(shots + "/round-in-flight.png");
 
     StateGameComplete* complete = WaitForGameComplete(*game);
