@@ -1,7 +1,6 @@
 #include "screens/StateGameComplete.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/Game.h"
@@ -15,13 +14,13 @@
 #include "highscores/RankWindow.h"
 #include "screens/GameSession.h"
 #include "screens/ScreenConstants.h"
+#include "screens/ScreenParts.h"
 #include "screens/StateMenu.h"
 #include "screens/StateViewHighScore.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIText.h"
 #include "ui/IUITextbox.h"
 #include "ui/LoadingWindow.h"
-#include "ui/UIRoot.h"
 #include "world/ScrollTransition.h"
 #include "world/SilhouetteManager.h"
 
@@ -43,51 +42,23 @@ IUIText* MakeText(const std::u16string& text, float x, float y) {
     return new IUIText(kUiFont, text, 20, Vector2{x, y}, kWhite, true);
 }
 
-IUIButton* MakeButton(float x, float row) {
-    auto* button = new IUIButton(kMenuButtonsTexture, 20, x, kButtonsOutY);
-    button->SetTextureRect(0.0f, 64.0f * row, 192.0f, 64.0f);
-    button->pressedRect = Rect{192.0f, 64.0f * row, 192.0f, 64.0f};
-    button->hoverRect = button->pressedRect;
-    button->SetSize(192.0f, 64.0f);
-    return button;
-}
-
-// One step of value toward target by 4 x s of the remaining distance, snapping within 1 pixel;
-// true when it has arrived.
-bool Approach(float& value, float target, float s) {
-    value += 4.0f * s * (target - value);
-    if (std::fabs(target - value) < 1.0f) {
-        value = target;
-    }
-    return value == target;
-}
-
-// One step away from reference toward limit (downwards), speeding up with the distance covered,
-// never beyond limit; true when it has arrived.
-bool FallAway(float& value, float reference, float limit, float s) {
-    value = std::min(value + 4.0f * s * (value - reference), limit);
-    if (std::fabs(limit - value) < 1.0f) {
-        value = limit;
-    }
-    return value >= limit;
-}
-
 }  // namespace
 
 StateGameComplete::~StateGameComplete() {
-    UIRoot& root = UIRoot::Get();
-    for (IUIElement* element : std::initializer_list<IUIElement*>{
-             buttons[0], buttons[1], nameBox, scoreText, promptText, bonusText, headline,
-             connectionWindow, placementWindow}) {
-        if (element != nullptr) {
-            root.DeleteChild(element);
-        }
-    }
+    DeleteElement(buttons[0]);
+    DeleteElement(buttons[1]);
+    DeleteElement(nameBox);
+    DeleteElement(scoreText);
+    DeleteElement(promptText);
+    DeleteElement(bonusText);
+    DeleteElement(headline);
+    DeleteElement(connectionWindow);
+    DeleteElement(placementWindow);
 }
 
 void StateGameComplete::SetUp(bool crowsRemain) {
-    buttons[0] = MakeButton(300.0f, 4.0f);
-    buttons[1] = MakeButton(532.0f, 5.0f);
+    buttons[0] = MakeMenuButton(300.0f, kButtonsOutY, 4);
+    buttons[1] = MakeMenuButton(532.0f, kButtonsOutY, 5);
 
     GameSession& session = GameSession::Get();
     bonus = 0;
@@ -158,11 +129,8 @@ void StateGameComplete::Update(float dt) {
             Leave(scores);
         } else {
             dt = std::min(dt, 0.05f);
-            float y = buttons[0]->GetPosition().y;
-            FallAway(y, 638.0f, kButtonsOutY, dt);
-            PlaceButtons(y);
-            float boxY = nameBox->GetPosition().y;
-            FallAway(boxY, 598.0f, kNameBoxOutY, dt);
+            PlaceButtons(RecedeTo(buttons[0]->GetPosition().y, 638.0f, kButtonsOutY, dt));
+            const float boxY = RecedeTo(nameBox->GetPosition().y, 598.0f, kNameBoxOutY, dt);
             nameBox->SetPosition(kNameBoxX, boxY);
             promptText->SetPosition(512.0f, boxY - 20.0f);
         }
@@ -248,16 +216,13 @@ bool StateGameComplete::TransitionIn(float dt) {
         return true;
     }
     const float s = std::min(dt, 0.05f);
-    float y = buttons[0]->GetPosition().y;
-    bool arrived = Approach(y, kButtonsInY, s);
+    const float y = Approach(buttons[0]->GetPosition().y, kButtonsInY, s);
     PlaceButtons(y);
-    float boxY = nameBox->GetPosition().y;
-    arrived = Approach(boxY, kNameBoxInY, s) && arrived;
+    const float boxY = Approach(nameBox->GetPosition().y, kNameBoxInY, s);
     PlaceNameBlock(boxY);
-    float headY = headline->GetAnchor().y;
-    arrived = Approach(headY, 20.0f, s) && arrived;
+    const float headY = Approach(headline->GetAnchor().y, 20.0f, s);
     headline->SetPosition(512.0f, headY);
-    animationDone = arrived;
+    animationDone = y == kButtonsInY && boxY == kNameBoxInY && headY == 20.0f;
     return animationDone;
 }
 
@@ -266,19 +231,13 @@ bool StateGameComplete::TransitionOut(float dt) {
         return true;
     }
     const float s = std::min(dt, 0.05f);
-    float y = buttons[0]->GetPosition().y;
-    bool arrived = FallAway(y, 638.0f, kButtonsOutY, s);
+    const float y = RecedeTo(buttons[0]->GetPosition().y, 638.0f, kButtonsOutY, s);
     PlaceButtons(y);
-    float boxY = nameBox->GetPosition().y;
-    arrived = FallAway(boxY, 598.0f, kNameBoxOutY, s) && arrived;
+    const float boxY = RecedeTo(nameBox->GetPosition().y, 598.0f, kNameBoxOutY, s);
     PlaceNameBlock(boxY);
-    float headY = headline->GetAnchor().y;
-    headY = std::min(headY + 4.0f * s * (798.0f - headY), 798.0f);
-    if (std::fabs(798.0f - headY) < 1.0f) {
-        headY = 798.0f;
-    }
-    arrived = headY >= 798.0f && arrived;
+    // The headline drops away towards the bottom of the screen, slowing as it gets there.
+    const float headY = Approach(headline->GetAnchor().y, 798.0f, s);
     headline->SetPosition(512.0f, headY);
-    animationDone = arrived;
+    animationDone = y == kButtonsOutY && boxY == kNameBoxOutY && headY == 798.0f;
     return animationDone;
 }

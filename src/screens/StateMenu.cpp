@@ -1,19 +1,18 @@
 #include "screens/StateMenu.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/InputManager.h"
 #include "app/Random.h"
 #include "engine/GraphicsEngine.h"
 #include "screens/GameSession.h"
 #include "screens/ScreenConstants.h"
+#include "screens/ScreenParts.h"
 #include "screens/StatePreGame.h"
 #include "screens/StateViewHighScore.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIImage.h"
 #include "ui/IUIText.h"
-#include "ui/UIRoot.h"
 #include "world/CrowManager.h"
 #include "world/Entity.h"
 #include "world/Level.h"
@@ -40,21 +39,6 @@ IUIImage* MakeImage(const char16_t* texture, std::uint32_t layer, float x, float
     return image;
 }
 
-IUIButton* MakeButton(float x, float row) {
-    auto* button = new IUIButton(kMenuButtonsTexture, 20, x, kButtonsStartY);
-    button->SetTextureRect(0.0f, 64.0f * row, 192.0f, 64.0f);
-    button->pressedRect = Rect{192.0f, 64.0f * row, 192.0f, 64.0f};
-    button->hoverRect = button->pressedRect;
-    button->SetSize(192.0f, 64.0f);
-    return button;
-}
-
-void DeleteElement(IUIElement* element) {
-    if (element != nullptr) {
-        UIRoot::Get().DeleteChild(element);
-    }
-}
-
 }  // namespace
 
 StateMenu::~StateMenu() {
@@ -76,9 +60,9 @@ bool StateMenu::Init() {
 
     GameSession::Get().Reset();
 
-    buttons[0] = MakeButton(416.0f, 0.0f);
-    buttons[1] = MakeButton(204.0f, 1.0f);
-    buttons[2] = MakeButton(628.0f, 6.0f);
+    buttons[0] = MakeMenuButton(416.0f, kButtonsStartY, 0);
+    buttons[1] = MakeMenuButton(204.0f, kButtonsStartY, 1);
+    buttons[2] = MakeMenuButton(628.0f, kButtonsStartY, 6);
 
     title = new Entity(kTitleTexture, 20, 512.0f, 160.0f);
     title->SetSize(640.0f, 256.0f);
@@ -198,11 +182,7 @@ bool StateMenu::TransitionIn(float dt) {
         ShowTitleFrame(frame);
     }
 
-    float y = buttons[0]->GetPosition().y;
-    y = std::max(y + s * (kButtonsTargetY - y) * 4.0f, kButtonsTargetY);
-    if (std::fabs(y - kButtonsTargetY) < 1.0f) {
-        y = kButtonsTargetY;
-    }
+    const float y = Approach(buttons[0]->GetPosition().y, kButtonsTargetY, s);
     PlaceButtons(y);
     if (y > kButtonsTargetY) {
         animationDone = false;
@@ -230,11 +210,7 @@ bool StateMenu::TransitionOut(float dt) {
         ShowTitleFrame(frame);
     }
 
-    float y = buttons[0]->GetPosition().y;
-    y = std::min(y - s * (558.0f - y) * 4.0f, kButtonsStartY);
-    if (std::fabs(y - kButtonsStartY) < 1.0f) {
-        y = kButtonsStartY;
-    }
+    const float y = RecedeTo(buttons[0]->GetPosition().y, 558.0f, kButtonsStartY, s);
     PlaceButtons(y);
     if (y < kButtonsStartY) {
         animationDone = false;

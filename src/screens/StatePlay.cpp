@@ -1,20 +1,19 @@
 #include "screens/StatePlay.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/Game.h"
 #include "app/InputManager.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
 #include "screens/GameSession.h"
+#include "screens/ScreenParts.h"
 #include "screens/StateGameComplete.h"
 #include "screens/StatePreGame.h"
 #include "ui/IUIImage.h"
 #include "ui/IUINumbers.h"
 #include "ui/IUIStatusBar.h"
 #include "ui/LoadingWindow.h"
-#include "ui/UIRoot.h"
 #include "weapons/Weapon.h"
 #include "world/Bonustext.h"
 #include "world/Cloud.h"
@@ -38,17 +37,6 @@ IUIImage* MakeHint(const char16_t* texture, float x, float w, float h, Rect sour
     return hint;
 }
 
-// Moves value toward target by 4 x min(dt, 0.05) of the remaining distance, never beyond it,
-// snapping within 1 pixel; returns the new value.
-float SlideDown(float value, float target, float dt) {
-    const float s = std::min(dt, 0.05f);
-    value = std::min(value + (target - value) * s * 4.0f, target);
-    if (std::fabs(target - value) < 1.0f) {
-        value = target;
-    }
-    return value;
-}
-
 // Starts the menu music again, faded in over three seconds.
 void FadeToMenuMusic() {
     Channel* music = SoundManager::Get().Play(0, true, 0.0f);
@@ -64,17 +52,13 @@ StatePlay::StatePlay()
       silhouettes(&SilhouetteManager::Get()) {}
 
 StatePlay::~StatePlay() {
-    UIRoot& root = UIRoot::Get();
     for (IUIImage* hint : hints) {
-        root.DeleteChild(hint);
+        DeleteElement(hint);
     }
     delete bonusText;
-    for (IUIElement* element :
-         std::initializer_list<IUIElement*>{reloadBar, scoreDisplay, loadingWindow}) {
-        if (element != nullptr) {
-            root.DeleteChild(element);
-        }
-    }
+    DeleteElement(reloadBar);
+    DeleteElement(scoreDisplay);
+    DeleteElement(loadingWindow);
     delete currentNukeCloud;
     currentNukeCloud = nullptr;
 }
@@ -140,14 +124,15 @@ bool StatePlay::TransitionIn(float dt) {
     GameSession::Get().roundScore = 0;
     animationDone = true;
 
-    const float y = SlideDown(scoreDisplay->GetPosition().y, 20.0f, dt);
+    const float s = std::min(dt, 0.05f);
+    const float y = Approach(scoreDisplay->GetPosition().y, 20.0f, s);
     scoreDisplay->SetPosition(30.0f, y);
     if (y < 20.0f) {
         animationDone = false;
     }
     for (IUIImage* hint : hints) {
         const Vector2 position = hint->GetPosition();
-        const float hintY = SlideDown(position.y, 40.0f, dt);
+        const float hintY = Approach(position.y, 40.0f, s);
         hint->SetPosition(position.x, hintY);
         if (hintY < 40.0f) {
             animationDone = false;
@@ -167,8 +152,7 @@ bool StatePlay::TransitionOut(float dt) {
         return true;
     }
     const float s = std::min(dt, 0.05f);
-    float y = scoreDisplay->GetPosition().y;
-    y = y - (30.0f - y) * s * 4.0f;
+    const float y = Recede(scoreDisplay->GetPosition().y, 30.0f, s);
     scoreDisplay->SetPosition(30.0f, y);
     if (currentNukeCloud != nullptr) {
         currentNukeCloud->Update(dt * kNukeCloudTimeScale);
@@ -244,14 +228,11 @@ void StatePlay::UpdateDragging(float dt) {
         }
         return;
     }
+    // The flock is alarmed: the hints rise out of view.
     const float s = std::min(dt, 0.05f);
     for (IUIImage* hint : hints) {
         const Vector2 position = hint->GetPosition();
-        float y = std::max(position.y + 2.0f * (-100.0f - position.y) * s, -100.0f);
-        if (std::fabs(y + 100.0f) < 1.0f) {
-            y = -100.0f;
-        }
-        hint->SetPosition(position.x, y);
+        hint->SetPosition(position.x, Approach(position.y, -100.0f, s, 2.0f));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "screens/StatePreGame.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/Game.h"
@@ -12,13 +11,13 @@
 #include "engine/SoundManager.h"
 #include "screens/GameSession.h"
 #include "screens/ScreenConstants.h"
+#include "screens/ScreenParts.h"
 #include "screens/StateMenu.h"
 #include "screens/StatePlay.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIImage.h"
 #include "ui/IUINumbers.h"
 #include "ui/IUIText.h"
-#include "ui/UIRoot.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponCatalogue.h"
 #include "world/Level.h"
@@ -46,15 +45,6 @@ float TargetX(int i) {
     return 289.0f + 231.0f * static_cast<float>(Column(i));
 }
 
-IUIButton* MakeMenuButton(float x, float row) {
-    auto* button = new IUIButton(kMenuButtonsTexture, 20, x, kBottomStartY);
-    button->SetTextureRect(0.0f, 64.0f * row, 192.0f, 64.0f);
-    button->pressedRect = Rect{192.0f, 64.0f * row, 192.0f, 64.0f};
-    button->hoverRect = button->pressedRect;
-    button->SetSize(192.0f, 64.0f);
-    return button;
-}
-
 std::u16string Decimal(std::int32_t value) {
     return Widen(std::to_string(value));
 }
@@ -62,26 +52,18 @@ std::u16string Decimal(std::int32_t value) {
 }  // namespace
 
 StatePreGame::~StatePreGame() {
-    UIRoot& root = UIRoot::Get();
     for (int i = 0; i < kWeapons; ++i) {
-        if (buttons[i] != nullptr) {
-            root.DeleteChild(buttons[i]);
-        }
-        if (priceLabels[i] != nullptr) {
-            root.DeleteChild(priceLabels[i]);
-        }
-        if (nameLabels[i] != nullptr) {
-            root.DeleteChild(nameLabels[i]);
-        }
+        DeleteElement(buttons[i]);
+        DeleteElement(priceLabels[i]);
+        DeleteElement(nameLabels[i]);
         delete nameTags[i];
         delete icons[i];
     }
-    for (IUIElement* element : std::initializer_list<IUIElement*>{playButton, backButton, roundText,
-                                                                  lastRoundText, scoreDisplay}) {
-        if (element != nullptr) {
-            root.DeleteChild(element);
-        }
-    }
+    DeleteElement(playButton);
+    DeleteElement(backButton);
+    DeleteElement(roundText);
+    DeleteElement(lastRoundText);
+    DeleteElement(scoreDisplay);
 }
 
 bool StatePreGame::Init() {
@@ -111,8 +93,8 @@ bool StatePreGame::Init() {
         icons[i]->SetSize(215.0f, 64.0f);
     }
 
-    playButton = MakeMenuButton(768.0f, 3.0f);
-    backButton = MakeMenuButton(32.0f, 2.0f);
+    playButton = MakeMenuButton(768.0f, kBottomStartY, 3);
+    backButton = MakeMenuButton(32.0f, kBottomStartY, 2);
 
     scoreDisplay = new IUINumbers(u"Graphics/Numbers36.png", 458.0f, kScoreStartY, 24.0f, 38.0f);
     scoreDisplay->value = session.score;
@@ -222,34 +204,23 @@ bool StatePreGame::TransitionIn(float dt) {
     animationDone = true;
     const float s = std::min(dt, 0.05f);
 
-    float y = backButton->GetPosition().y;
-    y = std::max(y + s * (kBottomTargetY - y) * 4.0f, kBottomTargetY);
-    if (std::fabs(y - kBottomTargetY) < 1.0f) {
-        y = kBottomTargetY;
-    }
+    const float y = Approach(backButton->GetPosition().y, kBottomTargetY, s);
     PlaceBottomButtons(y);
     if (y != kBottomTargetY) {
         animationDone = false;
     }
 
+    // The weapon buttons come in at twice the usual rate.
     for (int i = 0; i < kWeapons; ++i) {
         const float target = TargetX(i);
-        float x = buttons[i]->GetPosition().x;
-        x = std::min(x + s * (target - x) * 8.0f, target);
-        if (std::fabs(target - x) < 1.0f) {
-            x = target;
-        }
+        const float x = Approach(buttons[i]->GetPosition().x, target, s, 8.0f);
         PlaceWeapon(i, x);
         if (x < target) {
             animationDone = false;
         }
     }
 
-    float scoreY = scoreDisplay->GetPosition().y;
-    scoreY = std::min(scoreY + s * (20.0f - scoreY) * 4.0f, 20.0f);
-    if (std::fabs(20.0f - scoreY) < 1.0f) {
-        scoreY = 20.0f;
-    }
+    const float scoreY = Approach(scoreDisplay->GetPosition().y, 20.0f, s);
     PlaceScoreBlock(scoreY);
     if (scoreY < 20.0f) {
         animationDone = false;
@@ -264,24 +235,19 @@ bool StatePreGame::TransitionOut(float dt) {
     animationDone = true;
     const float s = std::min(dt, 0.05f);
 
-    float y = backButton->GetPosition().y;
-    y = std::min(y + s * (y - 638.0f) * 4.0f, kBottomStartY);
-    if (std::fabs(kBottomStartY - y) < 1.0f) {
-        y = kBottomStartY;
-    }
+    const float y = RecedeTo(backButton->GetPosition().y, 638.0f, kBottomStartY, s);
     PlaceBottomButtons(y);
     if (y < kBottomStartY) {
         animationDone = false;
     }
 
+    // The weapon buttons leave to the left without holding up the end of the animation.
     for (int i = 0; i < kWeapons; ++i) {
-        float x = buttons[i]->GetPosition().x;
-        x = x - s * (299.0f + 231.0f * static_cast<float>(Column(i)) - x) * 8.0f;
-        PlaceWeapon(i, x);
+        const float reference = 299.0f + 231.0f * static_cast<float>(Column(i));
+        PlaceWeapon(i, Recede(buttons[i]->GetPosition().x, reference, s, 8.0f));
     }
 
-    float scoreY = scoreDisplay->GetPosition().y;
-    scoreY = scoreY - s * (30.0f - scoreY) * 4.0f;
+    const float scoreY = Recede(scoreDisplay->GetPosition().y, 30.0f, s);
     PlaceScoreBlock(scoreY);
     if (scoreY > kScoreStartY) {
         animationDone = false;

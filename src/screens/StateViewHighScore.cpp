@@ -1,16 +1,15 @@
 #include "screens/StateViewHighScore.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/InputManager.h"
 #include "engine/GraphicsEngine.h"
 #include "highscores/HighScoreContainer.h"
 #include "screens/ScreenConstants.h"
+#include "screens/ScreenParts.h"
 #include "screens/StateMenu.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIImage.h"
-#include "ui/UIRoot.h"
 #include "world/ScrollTransition.h"
 #include "world/SilhouetteManager.h"
 
@@ -25,12 +24,9 @@ constexpr float kPanelX = 225.0f;
 }  // namespace
 
 StateViewHighScore::~StateViewHighScore() {
-    UIRoot& root = UIRoot::Get();
-    for (IUIElement* element : std::initializer_list<IUIElement*>{backButton, panel, arms}) {
-        if (element != nullptr) {
-            root.DeleteChild(element);
-        }
-    }
+    DeleteElement(backButton);
+    DeleteElement(panel);
+    DeleteElement(arms);
 }
 
 bool StateViewHighScore::Init() {
@@ -40,11 +36,7 @@ bool StateViewHighScore::Init() {
     arms->SetAlpha(0.0f);
     arms->SetCentered(true);
 
-    backButton = new IUIButton(kMenuButtonsTexture, 30, 800.0f, kOutY);
-    backButton->SetTextureRect(0.0f, 128.0f, 192.0f, 64.0f);
-    backButton->pressedRect = Rect{192.0f, 128.0f, 192.0f, 64.0f};
-    backButton->hoverRect = backButton->pressedRect;
-    backButton->SetSize(192.0f, 64.0f);
+    backButton = MakeMenuButton(800.0f, kOutY, 2, 30);
 
     panel = new HighScoreContainer(u"Graphics/TopplistaRam.png", kPanelX, kOutY);
     panel->Build();
@@ -73,11 +65,7 @@ bool StateViewHighScore::TransitionIn(float dt) {
     animationDone = true;
     const float s = std::min(dt, 0.05f);
 
-    float y = backButton->GetPosition().y;
-    y = std::max(y + s * (kButtonInY - y) * 4.0f, kButtonInY);
-    if (std::fabs(y - kButtonInY) < 1.0f) {
-        y = kButtonInY;
-    }
+    const float y = Approach(backButton->GetPosition().y, kButtonInY, s);
     backButton->SetPosition(kButtonX, y);
     if (y > kButtonInY) {
         animationDone = false;
@@ -85,8 +73,7 @@ bool StateViewHighScore::TransitionIn(float dt) {
 
     // The panel counts as arrived 52 pixels short of its place and keeps gliding while the
     // rest is still moving.
-    float panelY = panel->GetPosition().y;
-    panelY = panelY + s * (332.0f - panelY) * 4.0f;
+    const float panelY = panel->GetPosition().y + s * (332.0f - panel->GetPosition().y) * 4.0f;
     panel->SetPosition(kPanelX, panelY);
     if (panelY > 384.0f) {
         animationDone = false;
@@ -106,18 +93,13 @@ bool StateViewHighScore::TransitionOut(float dt) {
     animationDone = true;
     const float s = std::min(dt, 0.05f);
 
-    float y = backButton->GetPosition().y;
-    y = std::min(y - s * (638.0f - y) * 4.0f, kOutY);
-    if (std::fabs(kOutY - y) < 1.0f) {
-        y = kOutY;
-    }
+    const float y = RecedeTo(backButton->GetPosition().y, 638.0f, kOutY, s);
     backButton->SetPosition(kButtonX, y);
     if (y < kOutY) {
         animationDone = false;
     }
 
-    float panelY = panel->GetPosition().y;
-    panelY = panelY - s * (322.0f - panelY) * 4.0f;
+    const float panelY = Recede(panel->GetPosition().y, 322.0f, s);
     panel->SetPosition(kPanelX, panelY);
     if (panelY < kOutY) {
         animationDone = false;
