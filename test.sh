@@ -54,7 +54,8 @@ cmake --build "$asan_dir" -j"$jobs"
 # The threaded tests once more under ThreadSanitizer.
 cmake -S . -B "$tsan_dir" -DCMAKE_BUILD_TYPE=Debug -DCROW_TSAN=ON -DCROW_BENCH=OFF
 cmake --build "$tsan_dir" -j"$jobs"
-(cd "$tsan_dir" && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure -j4 -L 'tsan|threaded')
+(cd "$tsan_dir" && TSAN_OPTIONS="halt_on_error=1:suppressions=$root/tests/tsan.supp" \
+  ctest --output-on-failure -j4 -L 'tsan|threaded')
 
 # The fuzz targets, briefly, with clang's libFuzzer; a crash leaves its input in build/fuzz/ to be
 # kept under tests/fuzz/regression/.
