@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*"; [ -f ErrorLog.txt ] && cat ErrorLog.txt; exit 1; }
 pid=$!
 wid=""
 for _ in $(seq 300); do
-  wid=$(xdotool search --name '^Crow of Tarnvik$' 2>/dev/null | head -1)
+  wid=$(xdotool search --pid "$pid" --name '^Crow of Tarnvik$' 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1

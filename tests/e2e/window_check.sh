@@ -24,7 +24,7 @@ rm -f ErrorLog.txt
 pid=$!
 wid=""
 for _ in $(seq 300); do
-  wid=$(xdotool search --name '^Crow of Tarnvik$' 2>/dev/null | head -1)
+  wid=$(xdotool search --pid "$pid" --name '^Crow of Tarnvik$' 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
