@@ -1,12 +1,15 @@
 // Measures the frame cost of the renderer at 1024x768: the busiest scene of the game (250 crows,
 // 1000 feathers, 60 UI sprites, the sky and two town pieces over the whole screen) against an
-// empty frame (clear and swap only). Prints milliseconds per frame, wall clock and process CPU
-// time (which includes the software rasteriser's threads), and their ratios.
+// empty frame (clear and swap only) and against the same scene drawn the way the engine used to,
+// one matrix set-up and one draw call per sprite. Prints milliseconds per frame, wall clock and
+// process CPU time (which includes the software rasteriser's threads), and their ratios, and
+// how many pixels of the batched frame differ from the per-sprite one.
 #include <GL/gl.h>
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +21,7 @@
 #include "app/Random.h"
 #include "engine/DrawableObject.h"
 #include "engine/GraphicsEngine.h"
+#include "engine/Sprite.h"
 #include "support/PngWriter.h"
 
 namespace {
@@ -34,24 +38,142 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Runs `frames` frames (after a warm-up) of: optional Render, glFinish, swap.
-Timing Measure(SDL_Window* window, int frames, bool drawScene) {
+// How a measured frame is drawn.
+enum class Frame {
+    kEmpty,      // clear only
+    kEngine,     // GraphicsEngine::Render
+    kPerSprite,  // RenderPerSprite, the reference
+};
+
+// The engine's drawing before it batched sprites, kept as the reference for the batched Render's
+// pixels and cost: for each visible sprite, in the engine's drawing order, the layer's view
+// matrix, the colour, translate, rotate and scale, and one four-corner strip.
+void RenderPerSprite() {
+    GraphicsEngine& engine = GraphicsEngine::Get();
+    glClearColor(engine.clearRed, engine.clearGreen, engine.clearBlue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    const float scale = engine.displayScale;
+    for (const auto& [number, layer] : engine.GetLayers()) {
+        glBlendFunc(layer->blendSource, layer->blendDestination);
+        const Color& tint = layer->colorMultiplier;
+        for (const auto& [glName, batch] : layer->batches) {
+            glBindTexture(GL_TEXTURE_2D, glName);
+            for (std::uint32_t i = 0; i < batch.visibleCount; ++i) {
+                const Sprite* sprite = batch.sprites[i];
+                glLoadMatrixf(layer->viewMatrix);
+                glColor4f(sprite->red * tint.r, sprite->green * tint.g, sprite->blue * tint.b,
+                          sprite->alpha * tint.a);
+                glTranslatef(-sprite->centreX * scale, -sprite->centreY * scale, 1.0f);
+                glRotatef(sprite->angle, 0.0f, 0.0f, 1.0f);
+                glScalef(sprite->scaleX * scale, sprite->scaleY * scale, 1.0f);
+                glVertexPointer(2, GL_FLOAT, 0, sprite->vertices);
+                glTexCoordPointer(2, GL_FLOAT, 0, sprite->textureCoordinates);
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            }
+        }
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void DrawFrame(Frame frame) {
+    switch (frame) {
+        case Frame::kEmpty:
+            glClearColor(1, 1, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            break;
+        case Frame::kEngine:
+            GraphicsEngine::Get().Render();
+            break;
+        case Frame::kPerSprite:
+            RenderPerSprite();
+            break;
+    }
+}
+
+// The frame just drawn (the back buffer), RGBA, rows top first.
+std::vector<std::uint8_t> ReadFrame() {
+    constexpr int kWidth = 1024;
+    constexpr int kHeight = 768;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(kWidth) * 4;
+    for (int y = 0; y < kHeight; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((kHeight - 1 - y) * row), row,
+                    topDown.begin() + static_cast<std::ptrdiff_t>(y * row));
+    }
+    return topDown;
+}
+
+// At most one pixel in this many may differ by more than one step from the reference.
+constexpr std::size_t kMaxRoundingPixelsOneIn = 10000;
+
+struct PixelDifference {
+    std::size_t pixels = 0;     // pixels whose colour differs at all
+    std::size_t beyondOne = 0;  // pixels with a channel more than one step apart
+    int largest = 0;            // largest difference of one channel, 0-255
+};
+
+PixelDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    PixelDifference result;
+    for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            worst = std::max(worst, std::abs(int{a[i + c]} - int{b[i + c]}));
+        }
+        result.pixels += worst > 0 ? 1 : 0;
+        result.beyondOne += worst > 1 ? 1 : 0;
+        result.largest = std::max(result.largest, worst);
+    }
+    return result;
+}
+
+// Draws the scene with the engine and with the per-sprite reference, prints how the pixels
+// differ and returns whether that is within rounding. Both pictures are written to the working
+// folder as <name>-batched.png and <name>-per-sprite.png for a look.
+bool CheckPixels(SDL_Window* window, const std::string& name) {
+    DrawFrame(Frame::kEngine);
+    const std::vector<std::uint8_t> batched = ReadFrame();
+    SDL_GL_SwapWindow(window);
+    DrawFrame(Frame::kPerSprite);
+    const std::vector<std::uint8_t> perSprite = ReadFrame();
+    SDL_GL_SwapWindow(window);
+    WriteFileBytes(name + "-batched.png", EncodePng(1024, 768, batched));
+    WriteFileBytes(name + "-per-sprite.png", EncodePng(1024, 768, perSprite));
+    const PixelDifference difference = Compare(batched, perSprite);
+    // Rounding may move an edge across a pixel centre here and there; a wrong order or a wrong
+    // transform changes thousands of pixels.
+    const bool withinRounding = difference.beyondOne * kMaxRoundingPixelsOneIn <= 1024 * 768;
+    std::printf(
+        "pixels of %s against one draw per sprite: %zu of %d differ, %zu by more than 1, "
+        "largest difference %d: %s\n",
+        name.c_str(), difference.pixels, 1024 * 768, difference.beyondOne, difference.largest,
+        withinRounding ? "ok" : "FAILED");
+    return withinRounding;
+}
+
+// Runs `frames` frames (after a warm-up) of: the frame's drawing, glFinish, swap.
+Timing Measure(SDL_Window* window, int frames, Frame frame) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> wall;
     std::vector<double> render;
-    GraphicsEngine& engine = GraphicsEngine::Get();
     double cpuStart = 0;
     for (int i = -20; i < frames; ++i) {
         if (i == 0) {
             cpuStart = ProcessCpuSeconds();
         }
         const auto start = Clock::now();
-        if (drawScene) {
-            engine.Render();
-        } else {
-            glClearColor(1, 1, 1, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
+        DrawFrame(frame);
         const auto submitted = Clock::now();
         glFinish();
         SDL_GL_SwapWindow(window);
@@ -161,13 +283,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const Timing empty = Measure(window, frames, false);
-    const Timing busy = Measure(window, frames, true);
+    const Timing empty = Measure(window, frames, Frame::kEmpty);
+    const Timing busy = Measure(window, frames, Frame::kEngine);
+    const Timing perSprite = Measure(window, frames, Frame::kPerSprite);
     // The same frame split in two: the three full-screen layers alone, the small sprites alone.
     for (std::size_t i = 3; i < scene.size(); ++i) {
         scene[i]->Hide();
     }
-    const Timing fullScreen = Measure(window, frames, true);
+    const Timing fullScreen = Measure(window, frames, Frame::kEngine);
     for (std::size_t i = 0; i < scene.size(); ++i) {
         if (i < 3) {
             scene[i]->Hide();
@@ -175,7 +298,7 @@ int main(int argc, char** argv) {
             scene[i]->Show();
         }
     }
-    const Timing small = Measure(window, frames, true);
+    const Timing small = Measure(window, frames, Frame::kEngine);
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("render bench: %d frames each, 1024x768, LP_NUM_THREADS=%s, %s\n", frames,
                 threads ? threads : "(unset)",
@@ -191,12 +314,36 @@ int main(int argc, char** argv) {
     std::printf(
         "  of which %zu small sprites:    wall %7.3f ms  cpu %7.3f ms  in Render %6.3f ms\n",
         scene.size() - 3, small.wallMs, small.cpuMs, small.renderMs);
+    std::printf(
+        "worst case, one draw per sprite:   wall %7.3f ms  cpu %7.3f ms  in Render %6.3f ms\n",
+        perSprite.wallMs, perSprite.cpuMs, perSprite.renderMs);
     std::printf("ratio worst / empty:               wall %7.2f     cpu %7.2f\n",
                 busy.wallMs / empty.wallMs, busy.cpuMs / empty.cpuMs);
+    std::printf("ratio worst / one draw per sprite: wall %7.2f     cpu %7.2f\n",
+                busy.wallMs / perSprite.wallMs, busy.cpuMs / perSprite.cpuMs);
     std::printf("budget 16.7 ms: worst case uses %.0f%% (wall)\n", busy.wallMs / 16.7 * 100.0);
+
+    // The pictures (in the working folder): the whole scene, then the scene after some sprites
+    // were hidden and some of them shown again (which moves them to the end of their batches),
+    // with the crows' layer tinted and translucent and the display scale changed.
+    std::printf("pictures in %s\n", data.string().c_str());
+    for (const auto& object : scene) {
+        object->Show();
+    }
+    bool pixelsMatch = CheckPixels(window, "busy");
+    for (std::size_t i = 3; i < scene.size(); i += 7) {
+        scene[i]->Hide();
+    }
+    for (std::size_t i = 3; i < scene.size(); i += 14) {
+        scene[i]->Show();
+    }
+    engine.FindLayer(12)->colorMultiplier = Color{1.0f, 0.5f, 0.25f, 0.8f};
+    engine.displayScale = 0.9f;
+    pixelsMatch = CheckPixels(window, "reshuffled") && pixelsMatch;
+    engine.displayScale = 1.0f;
     scene.clear();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return pixelsMatch ? 0 : 1;
 }

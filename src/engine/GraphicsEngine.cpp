@@ -4,12 +4,21 @@
 #include <IL/il.h>
 #include <IL/ilu.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "app/ErrorLog.h"
 #include "app/InputManager.h"
 
 namespace {
 
 constexpr std::size_t kInitialPoolSize = 3000;
+// A batch goes to GL in draws of at most 32 sprites (six corners each). Once a corner of a draw
+// lies outside the view, Mesa's software pipeline passes the draw on in small pieces and goes
+// over every vertex of the whole draw after each piece, so one long draw costs the square of its
+// length; at 32 sprites a draw that stays small, and 1300 sprites still take only 41 draws.
+constexpr GLsizei kVerticesPerDraw = 32 * 6;
 
 // True (after logging) when the last GL call raised an error.
 bool GLFailed(const char* message) {
@@ -154,26 +163,29 @@ void GraphicsEngine::Render() {
     glClear(GL_COLOR_BUFFER_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
 
-    const float scale = displayScale;
     for (const auto& [number, layer] : layers) {
         glBlendFunc(layer->blendSource, layer->blendDestination);
-        const Color& tint = layer->colorMultiplier;
+        // The layer's view, at the sprites' depth of 1; each sprite's own translation,
+        // rotation and scale are applied to its corners on the CPU.
+        glLoadMatrixf(layer->viewMatrix);
+        glTranslatef(0.0f, 0.0f, 1.0f);
         for (const auto& [glName, batch] : layer->batches) {
+            if (batch.visibleCount == 0) {
+                continue;
+            }
             glBindTexture(GL_TEXTURE_2D, glName);
-            for (std::uint32_t i = 0; i < batch.visibleCount; ++i) {
-                const Sprite* sprite = batch.sprites[i];
-                glLoadMatrixf(layer->viewMatrix);
-                glColor4f(sprite->red * tint.r, sprite->green * tint.g, sprite->blue * tint.b,
-                          sprite->alpha * tint.a);
-                glTranslatef(-sprite->centreX * scale, -sprite->centreY * scale, 1.0f);
-                glRotatef(sprite->angle, 0.0f, 0.0f, 1.0f);
-                glScalef(sprite->scaleX * scale, sprite->scaleY * scale, 1.0f);
-                glVertexPointer(2, GL_FLOAT, 0, sprite->vertices);
-                glTexCoordPointer(2, GL_FLOAT, 0, sprite->textureCoordinates);
-                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            BuildBatchVertices(batch, layer->colorMultiplier);
+            const BatchVertex* first = batchVertices.data();
+            glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->x);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->u);
+            glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &first->r);
+            const auto total = static_cast<GLsizei>(batchVertices.size());
+            for (GLsizei start = 0; start < total; start += kVerticesPerDraw) {
+                glDrawArrays(GL_TRIANGLES, start, std::min(kVerticesPerDraw, total - start));
             }
         }
     }
@@ -183,7 +195,49 @@ void GraphicsEngine::Render() {
     glDisable(GL_TEXTURE_2D);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void GraphicsEngine::BuildBatchVertices(const TextureBatch& batch, const Color& tint) {
+    // The strip's two triangles, (0, 1, 2) and (2, 1, 3), as a list, so that quads can follow
+    // one another in one draw call.
+    constexpr int kCorners[6] = {0, 1, 2, 2, 1, 3};
+    const float scale = displayScale;
+    batchVertices.resize(static_cast<std::size_t>(batch.visibleCount) * 6);
+    BatchVertex* out = batchVertices.data();
+    for (std::uint32_t i = 0; i < batch.visibleCount; ++i) {
+        const Sprite& sprite = *batch.sprites[i];
+        // The matrix translate(-centre) * rotate(angle about z) * scale(scaleX, scaleY), with
+        // the angle turned into radians the way GL does it.
+        const float radians = static_cast<float>(sprite.angle * std::numbers::pi / 180.0);
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        const float sx = sprite.scaleX * scale;
+        const float sy = sprite.scaleY * scale;
+        const float xx = c * sx;
+        const float xy = -s * sy;
+        const float yx = s * sx;
+        const float yy = c * sy;
+        const float tx = -sprite.centreX * scale;
+        const float ty = -sprite.centreY * scale;
+        const float r = sprite.red * tint.r;
+        const float g = sprite.green * tint.g;
+        const float b = sprite.blue * tint.b;
+        const float a = sprite.alpha * tint.a;
+        for (const int corner : kCorners) {
+            const float vx = sprite.vertices[corner * 2];
+            const float vy = sprite.vertices[corner * 2 + 1];
+            *out++ = BatchVertex{xx * vx + xy * vy + tx,
+                                 yx * vx + yy * vy + ty,
+                                 sprite.textureCoordinates[corner * 2],
+                                 sprite.textureCoordinates[corner * 2 + 1],
+                                 r,
+                                 g,
+                                 b,
+                                 a};
+        }
+    }
 }
 
 Sprite* GraphicsEngine::AcquireSprite() {
@@ -214,8 +268,21 @@ void GraphicsEngine::AddToLayer(Sprite* sprite, std::uint32_t layerNumber) {
     if (sprite->texture == nullptr) {
         return;
     }
-    slot->batches[sprite->texture->glName].Add(sprite);
+    BatchFor(*slot, sprite->texture->glName).Add(sprite);
     sprite->layer = slot.get();
+}
+
+TextureBatch& GraphicsEngine::BatchFor(DrawLayer& layer, std::uint32_t glName) {
+    if (const auto found = layer.batches.find(glName); found != layer.batches.end()) {
+        return found->second;
+    }
+    if (spareBatches.empty()) {
+        return layer.batches[glName];
+    }
+    BatchMap::node_type node = std::move(spareBatches.back());
+    spareBatches.pop_back();
+    node.key() = glName;
+    return layer.batches.insert(std::move(node)).position->second;
 }
 
 void GraphicsEngine::RemoveFromLayer(Sprite* sprite) {
@@ -231,7 +298,8 @@ void GraphicsEngine::RemoveFromLayer(Sprite* sprite) {
     if (batch == layer->batches.end() || batch->second.Remove(sprite)) {
         return;
     }
-    layer->batches.erase(batch);
+    // The emptied batch is kept, storage and all, for the next batch that is needed.
+    spareBatches.push_back(layer->batches.extract(batch));
     if (layer->batches.empty() && !layer->keepWhenEmpty) {
         layers.erase(layer->number);
     }

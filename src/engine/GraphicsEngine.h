@@ -27,6 +27,8 @@ public:
     // Each failure is logged and returns false at once. Needs a current GL context.
     bool Init(int width, int height);
     // Clears the frame and draws every visible sprite in layer, batch and visibility order.
+    // A batch goes to GL as triangle lists of up to 32 sprites whose corners are placed, turned
+    // and scaled on the CPU, instead of a matrix set-up and a draw call per sprite.
     void Render();
 
     // A sprite from the pool (the last free one), or a new one when the pool is empty.
@@ -80,12 +82,35 @@ public:
     bool textureLoadFailed = false;
 
 private:
+    // One corner of a batched quad: position relative to the layer's view (GL units),
+    // texture coordinate, colour.
+    struct BatchVertex {
+        float x, y;
+        float u, v;
+        float r, g, b, a;
+    };
+
     GraphicsEngine();
     ~GraphicsEngine();
+
+    using BatchMap = std::map<std::uint32_t, TextureBatch>;
+
+    // The layer's batch for that GL texture; a missing one is made, from a spare when there is
+    // one.
+    TextureBatch& BatchFor(DrawLayer& layer, std::uint32_t glName);
+    // Fills batchVertices with the two triangles of each visible sprite of the batch, in drawing
+    // order: the corners transformed as the sprite's translate-rotate-scale would, coloured with
+    // the sprite colour times the layer tint.
+    void BuildBatchVertices(const TextureBatch& batch, const Color& tint);
 
     // Column-major view matrix shared by all layers: identity with translation (W / H, 1, 0).
     float viewMatrix[16];
     std::map<std::uint32_t, std::unique_ptr<DrawLayer>> layers;
     std::map<std::u16string, std::unique_ptr<Texture>> textures;
     std::vector<std::unique_ptr<Sprite>> pool;
+    // Batches deleted when their last sprite left, kept with their storage, so that batches
+    // that come and go (a falling crow's sheet, round after round) do not allocate each time.
+    std::vector<BatchMap::node_type> spareBatches;
+    // Reused by every Render, so that drawing allocates only while the scene grows.
+    std::vector<BatchVertex> batchVertices;
 };

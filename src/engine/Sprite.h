@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "app/Types.h"
 
 struct Texture;
@@ -29,6 +31,11 @@ struct Sprite {
     float vertices[8] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 0.5f};
     float textureCoordinates[8] = {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
     DrawLayer* layer = nullptr;  // the layer whose batch holds the sprite, or null
+    // Kept by the TextureBatch that holds the sprite, so that it finds the sprite without a
+    // search: the stamp given when the sprite last became visible there (stamps rise along the
+    // drawing order) and the sprite's slot while it is hidden there.
+    std::uint64_t batchStamp = 0;
+    std::uint32_t batchSlot = 0;
 
     // Back to the defaults above (used when the sprite returns to the pool).
     void Reset();

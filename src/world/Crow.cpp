@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/Distance.h"
 #include "app/Random.h"
 #include "world/CrowManager.h"
 #include "world/Projectile.h"
@@ -93,7 +94,7 @@ bool Crow::HitTest(Vector2 point, float radius) const {
     // Beyond a corner: the circle must reach that corner.
     const float cx = dx > 0.0f ? hw : -hw;
     const float cy = dy > 0.0f ? hh : -hh;
-    return std::hypot(dx - cx, dy - cy) <= radius;
+    return Distance(dx - cx, dy - cy) <= radius;
 }
 
 Vector2 Crow::HitOffset(Vector2 point, float radius) const {

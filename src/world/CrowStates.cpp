@@ -1,10 +1,35 @@
 #include <cmath>
 
 #include "app/Random.h"
+#include "engine/GraphicsEngine.h"
 #include "world/Crow.h"
 #include "world/FeatherManager.h"
 
 namespace {
+
+// One of the crow's sprite sheets, looked up in the texture cache on first use and then kept:
+// the cache holds its records for the whole run, so the pointer stays valid, and every kill or
+// take-off is spared a lookup by name. A failed load is not kept, so the next use tries (and
+// logs) again, just as a lookup by name would.
+class SheetTexture {
+public:
+    explicit constexpr SheetTexture(const char16_t* textureName) : name(textureName) {}
+
+    Texture* Get() {
+        if (texture == nullptr) {
+            texture = GraphicsEngine::Get().LoadTexture(name);
+        }
+        return texture;
+    }
+
+private:
+    const char16_t* name;
+    Texture* texture = nullptr;
+};
+
+SheetTexture perchedSheet(u"Graphics/KrakaSittande.png");
+SheetTexture flyingSheet(u"Graphics/KrakaFlygande.png");
+SheetTexture fallingSheet(u"Graphics/KrakaFallande.png");
 
 const Crow::StateIdle idleState;
 const Crow::StateFly flyState;
@@ -26,7 +51,7 @@ const Crow::State* Crow::GetState(int id) {
 }
 
 void Crow::StateIdle::Enter(Crow& crow) const {
-    crow.SetTexture(u"Graphics/KrakaSittande.png");
+    crow.SetTexture(perchedSheet.Get());
     crow.SetPerchedPose(Rand() % 13);
     crow.poseDuration = PerchedPoseSeconds();
     crow.SetRotation(0.0f);
@@ -43,7 +68,7 @@ const Crow::State* Crow::StateIdle::Update(Crow& crow, float dt) const {
 }
 
 void Crow::StateFly::Enter(Crow& crow) const {
-    crow.SetTexture(u"Graphics/KrakaFlygande.png");
+    crow.SetTexture(flyingSheet.Get());
     const float vx = static_cast<float>(Rand() % 100 - 50);
     // Never 0 or above: the crow always climbs.
     const float vy = static_cast<float>(Rand() % 40 - 50);
@@ -91,7 +116,7 @@ void Crow::StateDie::Enter(Crow& crow) const {
         default:
             break;
     }
-    crow.SetTexture(u"Graphics/KrakaFallande.png");
+    crow.SetTexture(fallingSheet.Get());
     crow.SetSize(32.0f, 56.0f);
     crow.SetFallingPose(Rand() % 2);
     crow.TurnAlongVelocity(90.0f);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
+#include "app/Distance.h"
 #include "app/Random.h"
 
 namespace {
@@ -15,11 +17,28 @@ constexpr float kFrameSeconds = 0.1f;
 constexpr float kBurstSeconds = 0.8f;
 
 Vector2 Normalised(Vector2 v) {
-    const float length = std::hypot(v.x, v.y);
+    const float length = Distance(v.x, v.y);
     if (length == 0.0f) {
         return v;
     }
     return Vector2{v.x / length, v.y / length};
+}
+
+constexpr int kSpinFrames = 12;
+
+// How the spin animation stands after a launch skipped r + 1 frames of a freshly started
+// player, for each r. Stepping there frame by frame is a good part of a launch, yet the outcome
+// depends only on the sequence (whose entries never change once registered) and the fixed
+// frame time, so the player itself works it out once per sequence and launches copy it.
+struct SpinStarts {
+    const std::int32_t* sequence = nullptr;
+    AnimationPlayer players[kSpinFrames];
+    std::int32_t frames[kSpinFrames] = {};
+};
+SpinStarts spinStarts;
+
+float SkipSeconds(int r) {
+    return static_cast<float>(r + 1) * kFrameSeconds + 0.01f;
 }
 
 }  // namespace
@@ -29,6 +48,12 @@ Feather::Feather() : Entity(u"Graphics/Feather.png", 23, 0.0f, 0.0f) {
 }
 
 void Feather::Launch(SpawnPoint at, Vector2 v, float spread, Vector2 d) {
+    // First, while v is still in registers: worked out after the calls below, the compiler
+    // reloaded the spilled v with a wider load than it had stored, a stall that cost about a
+    // sixth of the launch.
+    if (v.x != 0.0f || v.y != 0.0f) {
+        direction = Normalised(v);
+    }
     settled = false;
     phase = static_cast<float>(Rand() % 360) / 360.0f;
     phaseRate = static_cast<float>(Rand() % 100) * 0.005f + 0.75f;
@@ -36,9 +61,6 @@ void Feather::Launch(SpawnPoint at, Vector2 v, float spread, Vector2 d) {
     fadeTimer = kBurstSeconds;
     SetPosition(at.x, at.y);
 
-    if (v.x != 0.0f || v.y != 0.0f) {
-        direction = Normalised(v);
-    }
     if (d.x == 0.0f && d.y == 0.0f) {
         burstVelocity = Vector2{v.x * spread, v.y * spread};
     } else {
@@ -57,9 +79,9 @@ void Feather::Launch(SpawnPoint at, Vector2 v, float spread, Vector2 d) {
     age = 0.0f;
 
     // Start on a random frame: play from frame 0 and skip r + 1 frames at once.
-    const int r = Rand() % 12;
+    const int r = Rand() % kSpinFrames;
     PlayAnimation(kSpinSequence, kFrameSeconds);
-    const int frame = UpdateAnimation(static_cast<float>(r + 1) * kFrameSeconds + 0.01f);
+    const int frame = SkipSpinFrames(r);
     if (frame >= 0) {
         SetFrame(frame);
     }
@@ -123,6 +145,22 @@ bool Feather::Update(float dt) {
     const float tx = std::trunc(next.x);
     const float ty = std::trunc(next.y);
     return tx >= 0.0f && tx <= 1024.0f && ty >= 0.0f && ty <= 768.0f;
+}
+
+std::int32_t Feather::SkipSpinFrames(int r) {
+    // A player that counts its loops, or has no sequence, is stepped as it is.
+    if (!animation.playing || animation.loopsLeft != -1) {
+        return UpdateAnimation(SkipSeconds(r));
+    }
+    if (spinStarts.sequence != animation.sequence) {
+        for (int i = 0; i < kSpinFrames; ++i) {
+            spinStarts.players[i] = animation;
+            spinStarts.frames[i] = spinStarts.players[i].Update(SkipSeconds(i));
+        }
+        spinStarts.sequence = animation.sequence;
+    }
+    animation = spinStarts.players[r];
+    return spinStarts.frames[r];
 }
 
 void Feather::SetFrame(int frame) {

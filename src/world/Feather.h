@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "app/Types.h"
 #include "world/Entity.h"
 
@@ -28,6 +30,9 @@ public:
     bool IsSettled() const { return settled; }
 
 private:
+    // Advances the just started spin animation by r + 1 frames (and a hundredth of a second);
+    // returns the frame then due, as UpdateAnimation would.
+    std::int32_t SkipSpinFrames(int r);
     // Shows frame f (0-11) of the 4 x 3 sheet of 32 x 16 cells.
     void SetFrame(int frame);
 

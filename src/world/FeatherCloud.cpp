@@ -1,7 +1,5 @@
 #include "world/FeatherCloud.h"
 
-#include <utility>
-
 #include "world/FeatherManager.h"
 #include "world/OrderedUpdate.h"
 
@@ -10,8 +8,4 @@ bool FeatherCloud::Update(float dt) {
         feathers, [dt](Feather* feather) { return feather->Update(dt); },
         [](Feather* finished) { FeatherManager::Get().ReturnFeather(finished); });
     return !feathers.empty();
-}
-
-std::vector<Feather*> FeatherCloud::TakeFeathers() {
-    return std::exchange(feathers, {});
 }

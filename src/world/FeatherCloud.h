@@ -20,8 +20,8 @@ public:
 
     // Adds a launched feather to the cloud.
     void Add(Feather* feather) { feathers.push_back(feather); }
-    // Hands every feather still in the cloud back, leaving the cloud empty.
-    std::vector<Feather*> TakeFeathers();
+    // Forgets every feather, keeping the list's storage for the cloud's next burst.
+    void Clear() { feathers.clear(); }
     std::size_t GetFeatherCount() const { return feathers.size(); }
     Feather* GetFeather(std::size_t i) const { return i < feathers.size() ? feathers[i] : nullptr; }
 

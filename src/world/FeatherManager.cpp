@@ -64,9 +64,10 @@ void FeatherManager::Update(float dt) {
     UpdateInOrder(
         clouds, [dt](FeatherCloud* cloud) { return cloud->Update(dt); },
         [this](FeatherCloud* finished) {
-            for (Feather* feather : finished->TakeFeathers()) {
-                ReturnFeather(feather);
+            for (std::size_t i = 0; i < finished->GetFeatherCount(); ++i) {
+                ReturnFeather(finished->GetFeather(i));
             }
+            finished->Clear();
             cloudPool.push_back(finished);
         });
 }
