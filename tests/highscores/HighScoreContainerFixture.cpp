@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/InputManager.h"
+#include "app/StartupLists.h"
 #include "app/WindowMessage.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
@@ -15,26 +16,6 @@
 #include "ui/IUIText.h"
 
 namespace {
-
-// The game's start-up textures, in the order the game loads them.
-const char16_t* const kStartupTextures[] = {
-    u"Graphics/Arrow.png",         u"Graphics/BlackHole.png",
-    u"Graphics/Cat.png",           u"Graphics/Cell.png",
-    u"Graphics/Brasswick.png",     u"Graphics/CloudPart.png",
-    u"Graphics/Crosshair.png",     u"Graphics/Cursor.png",
-    u"Graphics/Feather.png",       u"Graphics/FranklinGothicDemiCond18.png",
-    u"Graphics/Gradient.png",      u"Graphics/KommunvapenR.png",
-    u"Graphics/KrakaFallande.png", u"Graphics/KrakaFlygande.png",
-    u"Graphics/KrakaSittande.png", u"Graphics/TarnvikKommun.png",
-    u"Graphics/LoadingIcon.png",   u"Graphics/MenyKnapparEN.png",
-    u"Graphics/Mouse.png",         u"Graphics/MouseArrow.png",
-    u"Graphics/NameBG.png",        u"Graphics/NuclearMissile.png",
-    u"Graphics/NukeCloud.png",     u"Graphics/Numbers36.png",
-    u"Graphics/Rocket.png",        u"Graphics/Scrollbar.png",
-    u"Graphics/TitleEN.png",       u"Graphics/TopplistaRam.png",
-    u"Graphics/Vapen.png",         u"Graphics/VapenBakgrund.png",
-    u"Graphics/White.png",
-};
 
 // Links the generated data into the work folder's Source/ (HighScores.bin stays in the folder).
 void LinkData(const TempWorkDir& dir) {
