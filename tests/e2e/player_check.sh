@@ -4,6 +4,7 @@
 # round is saved; closing the window ends the program with exit code 0, and ErrorLog.txt holds no
 # line from the run. Arguments: the executable, the run folder, the folder for the screenshot.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 run_dir=$2
 shots=$3
@@ -14,6 +15,7 @@ ln -s "$run_dir/Source/Graphics" "$work/Source/Graphics"
 ln -s "$run_dir/Source/Sounds" "$work/Source/Sounds"
 cd "$work"
 fail() { echo "FAIL: $*"; [ -f ErrorLog.txt ] && cat ErrorLog.txt; exit 1; }
+source "$here/game_process.sh"
 
 "$exe" -windowed >stdout.txt 2>stderr.txt &
 pid=$!
@@ -47,19 +49,6 @@ sleep 1.5
 import -window "$wid" "$shots/player-round.png" 2>/dev/null
 kill -0 "$pid" 2>/dev/null || { cat stderr.txt; fail "the game ended during the round"; }
 
-# SIGTERM reaches SDL as its quit event, the same path as closing the window.
-kill -TERM "$pid"
-for _ in $(seq 200); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill -KILL "$pid"
-  fail "the game did not end after its window was closed"
-fi
-wait "$pid"
-code=$?
-[ "$code" -eq 0 ] || { cat stderr.txt; fail "exit code $code, expected 0"; }
-[ -s ErrorLog.txt ] && fail "the run wrote to ErrorLog.txt"
+close_game_and_check_exit
 [ -s "$shots/player-round.png" ] || fail "no screenshot"
 echo "PASS"

@@ -3,6 +3,7 @@
 # (50, 50) and ends with exit code 0 when the window is closed; without a display it ends with
 # exit code 1 and says why in ErrorLog.txt. Needs DISPLAY (Xvfb) and xdotool.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 run_dir=$2
 work=$(mktemp -d)
@@ -10,6 +11,7 @@ trap 'rm -rf "$work"' EXIT
 ln -s "$run_dir/Source" "$work/Source"
 cd "$work"
 fail() { echo "FAIL: $*"; [ -f ErrorLog.txt ] && cat ErrorLog.txt; exit 1; }
+source "$here/game_process.sh"
 
 # No display: exit code 1 and the reason in the log.
 DISPLAY= timeout 20 "$exe" -windowed >stdout.txt 2>stderr.txt
@@ -37,20 +39,5 @@ echo "$geometry" | grep -q "Geometry: 1024x768" || fail "client area not 1024x76
 
 # Closing the window ends the program with exit code 0.
 sleep 1
-# SIGTERM reaches SDL as its quit event, the same path as closing the window.
-kill -TERM "$pid"
-for _ in $(seq 200); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill -KILL "$pid"
-  fail "the game did not end after its window was closed"
-fi
-wait "$pid"
-code=$?
-[ "$code" -eq 0 ] || { cat stderr.txt; fail "exit code $code after closing the window, expected 0"; }
-if [ -s ErrorLog.txt ]; then
-  fail "the run wrote to ErrorLog.txt"
-fi
+close_game_and_check_exit
 echo "PASS"

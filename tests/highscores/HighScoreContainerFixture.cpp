@@ -142,22 +142,3 @@ std::vector<Vector2> ColumnPlaces(const IUIListViewer& list) {
     }
     return places;
 }
-
-std::vector<std::uint8_t> ReadFrame() {
-    constexpr int kWidth = 1024;
-    constexpr int kHeight = 768;
-    std::vector<std::uint8_t> bottomUp(kWidth * kHeight * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<std::uint8_t> topDown(bottomUp.size());
-    for (int row = 0; row < kHeight; ++row) {
-        std::copy_n(bottomUp.begin() + (kHeight - 1 - row) * kWidth * 4, kWidth * 4,
-                    topDown.begin() + row * kWidth * 4);
-    }
-    // The frame is opaque; whatever alpha blending left in the buffer is not part of it.
-    for (std::size_t i = 3; i < topDown.size(); i += 4) {
-        topDown[i] = 255;
-    }
-    return topDown;
-}

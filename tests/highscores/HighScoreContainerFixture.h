@@ -61,6 +61,3 @@ Vector2 CentreOf(const IUIButton& button);
 std::vector<std::vector<std::u16string>> FilledRows(const IUIListViewer& list);
 // Where each column's text stands inside a row (relative to the top-left corner of the top cell).
 std::vector<Vector2> ColumnPlaces(const IUIListViewer& list);
-
-// The whole rendered frame (the back buffer), top row first, opaque.
-std::vector<std::uint8_t> ReadFrame();

@@ -54,7 +54,7 @@ TEST_F(HighScoreContainerScreenshot, PanelWithLocalRows) {
     ASSERT_EQ(panel->GetList()->RowCount(), 15);
 
     GraphicsEngine::Get().Render();
-    ASSERT_TRUE(WriteFileBytes(output, EncodePng(1024, 768, ReadFrame())));
+    ASSERT_TRUE(WriteFileBytes(output, EncodePng(1024, 768, GLWindow::ReadFrame())));
     const GLWindow::Pixel spareRow = GLWindow::ReadPixel(225 + 20 + 300, 332 + 296 + 10);
     // The left end of the LOCAL tab's black plate, clear of its label.
     EXPECT_TRUE(PixelNear(GLWindow::ReadPixel(225 + 16 + 3, 332 + 8 + 8), 0, 0, 0, 8));

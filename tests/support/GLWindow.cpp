@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/GraphicsEngine.h"
@@ -88,4 +89,20 @@ void GLTest::SetUp() {
     return ::testing::AssertionFailure()
            << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
            << "), expected (" << r << ", " << g << ", " << b << ")";
+}
+
+std::vector<std::uint8_t> GLWindow::ReadFrame() {
+    std::vector<std::uint8_t> bottomUp(kWidth * kHeight * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    for (int row = 0; row < kHeight; ++row) {
+        std::copy_n(bottomUp.begin() + (kHeight - 1 - row) * kWidth * 4, kWidth * 4,
+                    topDown.begin() + row * kWidth * 4);
+    }
+    for (std::size_t i = 3; i < topDown.size(); i += 4) {
+        topDown[i] = 255;
+    }
+    return topDown;
 }

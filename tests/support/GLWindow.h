@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 // One hidden 1024x768 window with an OpenGL context for the whole test process (it needs a
 // display: run under Xvfb). Pixel read-back is in virtual screen pixels, origin top-left.
@@ -19,6 +20,9 @@ public:
     static bool Open();
     // Reads the pixel (x, y) of the frame just rendered (the back buffer), y downwards.
     static Pixel ReadPixel(int x, int y);
+    // The whole 1024x768 frame just rendered as RGBA bytes, top row first, alpha set to opaque
+    // (the frame is opaque; what blending left in the buffer's alpha is not part of it).
+    static std::vector<std::uint8_t> ReadFrame();
     // Presents the back buffer.
     static void Swap();
 };

@@ -23,25 +23,6 @@ namespace {
 
 const Color kOrange{1, 0.67f, 0.1f, 1};
 
-// The whole frame, top row first.
-std::vector<std::uint8_t> ReadFrame() {
-    constexpr int kWidth = 1024;
-    constexpr int kHeight = 768;
-    std::vector<std::uint8_t> bottomUp(kWidth * kHeight * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<std::uint8_t> topDown(bottomUp.size());
-    for (int row = 0; row < kHeight; ++row) {
-        std::copy_n(bottomUp.begin() + (kHeight - 1 - row) * kWidth * 4, kWidth * 4,
-                    topDown.begin() + row * kWidth * 4);
-    }
-    for (std::size_t i = 3; i < topDown.size(); i += 4) {
-        topDown[i] = 255;  // the frame is opaque; the alpha left in the buffer is not
-    }
-    return topDown;
-}
-
 using ToolkitScreenshot = ToolkitTest;
 
 // A screen of every control, driven by window messages as a player would, rendered and saved.
@@ -163,7 +144,7 @@ TEST_F(ToolkitScreenshot, AScreenOfControlsLinesUp) {
     EXPECT_GT(list->GetFirstRow(), 0);
 
     GraphicsEngine::Get().Render();
-    const std::vector<std::uint8_t> frame = ReadFrame();
+    const std::vector<std::uint8_t> frame = GLWindow::ReadFrame();
     auto pixel = [&](int x, int y) {
         const std::uint8_t* p = &frame[(y * 1024 + x) * 4];
         return GLWindow::Pixel{p[0], p[1], p[2], p[3]};
