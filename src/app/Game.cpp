@@ -32,7 +32,7 @@ Game::~Game() {
 }
 
 void Game::Teardown() {
-    stateManager.SetState(nullptr);
+    stateManager.Clear();
     if (cursor != nullptr) {
         UIRoot::Get().DeleteChild(cursor);
         cursor = nullptr;

@@ -1,15 +1,22 @@
 #include "app/StateManager.h"
 
 StateManager::~StateManager() {
+    Clear();
+}
+
+void StateManager::Clear() {
     // A transition the screen asked for but that never started is still the screen's.
     if (current != nullptr && current->transition != nullptr && current->transition != transition) {
         delete current->transition;
     }
     delete transition;
+    transition = nullptr;
+    // The screen a running switch leads to is only reachable through the current one.
     if (current != nullptr && current->nextState != nullptr && current->nextState != current) {
         delete current->nextState;
     }
     delete current;
+    current = nullptr;
 }
 
 void StateManager::SetState(State* s) {

@@ -13,6 +13,9 @@ public:
 
     // Makes s the current screen at once (initialising it and starting its own transition).
     void SetState(State* s);
+    // Destroys the current screen together with a switch in progress: the running transition
+    // and the screen it leads to. Afterwards there is no screen.
+    void Clear();
     // One frame; false ends the main loop.
     bool Update(float dt);
 

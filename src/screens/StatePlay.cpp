@@ -222,17 +222,20 @@ void StatePlay::UpdateDragging(float dt) {
         } else {
             lastDrag.x = -1.0f;
         }
-        const float moved = silhouettes->Update(dt);
-        if (moved != 0.0f) {
-            crowManager->MoveAll(-moved);
+    } else {
+        // The flock is alarmed: dragging has ended and the hints rise out of view.
+        lastDrag.x = -1.0f;
+        const float s = std::min(dt, 0.05f);
+        for (IUIImage* hint : hints) {
+            const Vector2 position = hint->GetPosition();
+            hint->SetPosition(position.x, Approach(position.y, -100.0f, s, 2.0f));
         }
-        return;
     }
-    // The flock is alarmed: the hints rise out of view.
-    const float s = std::min(dt, 0.05f);
-    for (IUIImage* hint : hints) {
-        const Vector2 position = hint->GetPosition();
-        hint->SetPosition(position.x, Approach(position.y, -100.0f, s, 2.0f));
+    // A glide started by a drag runs to its end even after the alarm: the weapon holds its fire
+    // while the view moves, so a glide left hanging would keep it from firing for the round.
+    const float moved = silhouettes->Update(dt);
+    if (moved != 0.0f) {
+        crowManager->MoveAll(-moved);
     }
 }
 

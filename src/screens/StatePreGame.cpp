@@ -67,7 +67,10 @@ StatePreGame::~StatePreGame() {
 }
 
 bool StatePreGame::Init() {
-    Level::Get().StartGeneration(kFlockSize);
+    // Every round draws from all perches again: the last round's and the menu's spots are freed.
+    Level& level = Level::Get();
+    level.ResetPositions();
+    level.StartGeneration(kFlockSize);
 
     GameSession& session = GameSession::Get();
     for (int i = 0; i < kWeapons; ++i) {

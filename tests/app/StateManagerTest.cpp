@@ -141,6 +141,27 @@ TEST_F(StateManagerTest, IncomingScreenSlidesInOnlyAfterOutgoingFinishedAndBefor
                       "a.out", "b.in", "t.tick", "t.end", "t.delete", "a.destroy", "b.init"}));
 }
 
+// Closing the game in the middle of a switch: the screen being left, the running transition and
+// the screen the switch leads to are all destroyed, and the manager is left empty.
+TEST_F(StateManagerTest, ClearDuringASwitchDestroysBothScreensAndTheTransition) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    auto* b = new ScriptedState("b");
+    auto* t = new ScriptedTransition("t", 100);
+    a->requestNext = b;
+    a->requestTransition = t;
+    a->requestOnUpdate = 0;
+    manager.SetState(a);
+    Run(manager, 3);
+    ASSERT_EQ(manager.GetTransition(), t);
+    events.clear();
+    manager.Clear();
+    EXPECT_EQ(events, (Events{"t.delete", "b.destroy", "a.destroy"}));
+    EXPECT_EQ(manager.GetCurrent(), nullptr);
+    EXPECT_EQ(manager.GetTransition(), nullptr);
+    EXPECT_FALSE(manager.Update(0.016f));
+}
+
 TEST_F(StateManagerTest, TransitionWithoutChangeOfScreenKeepsTheScreenAndClearsItsField) {
     StateManager manager;
     auto* a = new ScriptedState("a");

@@ -52,6 +52,10 @@ bool ClickButton(ScriptedRun& run, const IUIButton* button) {
                      static_cast<int>(corner.y + size.y / 2));
 }
 
+StatePreGame* WaitForShop(ScriptedRun& run) {
+    return WaitForScreen<StatePreGame>(run, 15.0f);
+}
+
 StatePreGame* OpenShop(ScriptedRun& run) {
     auto* menu = run.CurrentScreenAs<StateMenu>();
     if (menu == nullptr || !ClickButton(run, menu->GetButton(0))) {

@@ -19,6 +19,8 @@ std::string ScreenshotFolder();
 bool WaitForMenu(ScriptedRun& run);
 // Clicks the middle of a button as a player would.
 bool ClickButton(ScriptedRun& run, const IUIButton* button);
+// Runs until the shop is current and has arrived (after the scroll from a round, too).
+StatePreGame* WaitForShop(ScriptedRun& run);
 // From the menu: "New game", then waits until the shop has arrived.
 StatePreGame* OpenShop(ScriptedRun& run);
 // From the shop: "Start", then waits until the round has arrived and its flock sits.
