@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DataPath.h"
+#include "app/RegularFile.h"
 #include "app/WideString.h"
 
 namespace {
@@ -72,7 +73,8 @@ bool OpenDataFile(const std::string& name, DataFileMode mode) {
     CloseDataFile();
     stream = new Stream;
     std::string path = DataPath("Source\\" + name);
-    stream->file = std::fopen(path.c_str(), mode == DataFileMode::Read ? "rb" : "wb");
+    stream->file =
+        mode == DataFileMode::Read ? OpenRegularFileForReading(path) : OpenFileForWriting(path);
     stream->good = stream->file != nullptr;
     return stream->good;
 }

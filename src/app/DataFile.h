@@ -13,6 +13,8 @@
 enum class DataFileMode { Read, Write };
 
 // Closes any open stream, then opens "Source/<name>". Returns whether the new stream is good.
+// Reading opens regular files only, and neither mode waits on a named pipe: such a file gives a
+// failed stream at once.
 bool OpenDataFile(const std::string& name, DataFileMode mode);
 // Same, with the name narrowed by keeping the low byte of each code unit.
 bool OpenDataFile(const std::u16string& name, DataFileMode mode);

@@ -44,7 +44,9 @@ inline constexpr std::int32_t kSequence1[] = {4, 3, 2, 1, 0, kAnimationStop};
 inline constexpr std::int32_t kSequence2[] = {0, 1, 2, 3, 4, kAnimationStop};
 inline constexpr std::int32_t kSequence3[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, kAnimationLoop};
 
-// The textures loaded before the shared scene is built.
+// The textures loaded before the shared scene is built: every texture the game uses, except the
+// six silhouettes the scene loads itself, so that a missing one stops the start instead of a
+// screen that opens later (the name box's caret only at the end of a whole game).
 inline constexpr const char16_t* kStartupTextures[] = {
     u"Graphics/Arrow.png",         u"Graphics/BlackHole.png",
     u"Graphics/Cat.png",           u"Graphics/Cell.png",
@@ -61,5 +63,6 @@ inline constexpr const char16_t* kStartupTextures[] = {
     u"Graphics/Rocket.png",        u"Graphics/Scrollbar.png",
     u"Graphics/TitleEN.png",       u"Graphics/TopplistaRam.png",
     u"Graphics/Vapen.png",         u"Graphics/VapenBakgrund.png",
-    u"Graphics/White.png",
+    u"Graphics/White.png",         u"Graphics/ColorsG.png",
+    u"Graphics/Tinderleaf.png",
 };

@@ -8,7 +8,7 @@
 
 // A bitmap font: a texture "<name>.png" of 16 x 16 square glyph cells (one per 8-bit character
 // code, row by row) and the metrics from "<name>.bfw". Fonts whose metrics file is missing or
-// short keep zeros, so their texts take no space.
+// short keep zeros, so their texts take no space (the font manager logs it).
 struct Font {
     // The font name without extension, e.g. u"Graphics/FranklinGothicDemiCond18".
     std::u16string name;

@@ -17,7 +17,8 @@ public:
 
     // The font with exactly that name, loading it first when needed: its texture "<name>.png"
     // goes through the texture cache and its metrics come from the data file "<name>.bfw".
-    // Always returns a font (zeros when the metrics file is missing). Use the reference right
+    // Always returns a font (zeros for what a missing or short metrics file lacks; such a file,
+    // or one without a positive cell size and line height, is logged). Use the reference right
     // away; fetch the font again later instead of keeping it.
     Font& GetFont(const std::u16string& name);
 

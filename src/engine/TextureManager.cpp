@@ -9,6 +9,7 @@
 #include "app/DataPath.h"
 #include "app/ErrorLog.h"
 #include "app/MessageBox.h"
+#include "app/RegularFile.h"
 #include "app/WideString.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/PngCheck.h"
@@ -94,7 +95,8 @@ Texture* GraphicsEngine::LoadTexture(const std::u16string& name) {
         failed = true;
     }
 
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Only a regular file: a named pipe in its place must not stop the game.
+    std::FILE* file = OpenRegularFileForReading(path);
     if (file == nullptr) {
         ErrorLog::Log(u"Error Missing texture - " + name);
         failed = true;

@@ -1,6 +1,7 @@
 #include "highscores/HighScoreTable.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/DataFile.h"
 #include "app/DataPath.h"
@@ -10,18 +11,59 @@
 namespace {
 
 // The platform path of a file in the data folder, as the data-file stream opens it.
-std::string PathOf(const char* name) {
-    return DataPath(std::string("Source\\") + name);
+std::string PathOf(const std::string& name) {
+    return DataPath("Source\\" + name);
+}
+
+std::function<std::time_t()>& Clock() {
+    static std::function<std::time_t()> clock;
+    return clock;
+}
+
+// A name for the damaged list that no entry of the data folder has yet: the base name, the local
+// time and, when that is taken too, a counter.
+std::string FreeDamagedFileName() {
+    const std::time_t now = Clock() ? Clock()() : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "-%Y%m%d-%H%M%S", &local);
+    const std::string base = std::string(HighScoreTable::kDamagedFileName) + stamp;
+    std::string name = base;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(PathOf(name), error));
+         ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
+}
+
+// How a list that cannot be used is described in the log.
+std::string Problem(bool damaged) {
+    return std::string(HighScoreTable::kFileName) +
+           (damaged ? " is damaged" : " is not a readable regular file");
 }
 
 }  // namespace
 
+void HighScoreTable::SetClockForTesting(std::function<std::time_t()> clock) {
+    Clock() = std::move(clock);
+}
+
 HighScoreTable::ReadOutcome HighScoreTable::Read(std::vector<Entry>& entries,
                                                  std::vector<std::int32_t>* ranks) {
     entries.clear();
-    if (!OpenDataFile(kFileName, DataFileMode::Read)) {
-        CloseDataFile();
+    // Looked at before opening: only a regular file is a list, and a named pipe in its place
+    // must not be waited on.
+    std::error_code error;
+    const auto type = std::filesystem::status(PathOf(kFileName), error).type();
+    if (type == std::filesystem::file_type::not_found) {
         return ReadOutcome::Missing;
+    }
+    if (type != std::filesystem::file_type::regular ||
+        !OpenDataFile(kFileName, DataFileMode::Read)) {
+        CloseDataFile();
+        return ReadOutcome::Unreadable;
     }
     std::int32_t count = 0;
     ReadInt32(count);
@@ -96,16 +138,18 @@ bool HighScoreTable::AddScore(const std::u16string& name, std::int32_t score) {
         return false;
     }
     const std::string listPath = PathOf(kFileName);
-    if (outcome == ReadOutcome::Damaged) {
-        // Keep the damaged bytes for inspection instead of overwriting the only copy.
-        if (std::rename(listPath.c_str(), PathOf(kDamagedFileName).c_str()) != 0) {
+    if (outcome == ReadOutcome::Damaged || outcome == ReadOutcome::Unreadable) {
+        // Keep what was there for inspection instead of overwriting the only copy.
+        const std::string aside = FreeDamagedFileName();
+        const bool damaged = outcome == ReadOutcome::Damaged;
+        if (std::rename(listPath.c_str(), PathOf(aside).c_str()) != 0) {
             std::remove(PathOf(kTemporaryFileName).c_str());
-            ErrorLog::Log(std::string("High Score Table - Couldn't move the damaged ") + kFileName +
-                          " aside; the score was not saved");
+            ErrorLog::Log("High Score Table - " + Problem(damaged) +
+                          "; couldn't move it aside, the score was not saved");
             return false;
         }
-        ErrorLog::Log(std::string("High Score Table - ") + kFileName + " was damaged; moved to " +
-                      kDamagedFileName + ", kept " + std::to_string(old.size()) + " records");
+        ErrorLog::Log("High Score Table - " + Problem(damaged) + "; moved to " + aside + ", kept " +
+                      std::to_string(old.size()) + " records");
     }
     if (std::rename(PathOf(kTemporaryFileName).c_str(), listPath.c_str()) != 0) {
         std::remove(PathOf(kTemporaryFileName).c_str());
@@ -123,7 +167,12 @@ bool HighScoreTable::LoadForDisplay(std::vector<std::u16string>& ranks,
     scores.clear();
     std::vector<Entry> entries;
     std::vector<std::int32_t> storedRanks;
-    if (Read(entries, &storedRanks) != ReadOutcome::Complete) {
+    const ReadOutcome outcome = Read(entries, &storedRanks);
+    if (outcome == ReadOutcome::Damaged || outcome == ReadOutcome::Unreadable) {
+        ErrorLog::Log("High Score Table - " + Problem(outcome == ReadOutcome::Damaged) +
+                      "; the local list is not shown");
+    }
+    if (outcome != ReadOutcome::Complete) {
         return false;
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/DataFile.h"
+#include "support/FifoGuard.h"
 
 namespace {
 
@@ -110,6 +111,22 @@ TEST_F(DataFileTest, HugeDamagedCountFailsWithoutAllocatingIt) {
     ReadString(text);
     EXPECT_FALSE(DataFileGood());
     EXPECT_LE(text.size(), 1u);
+}
+
+TEST_F(DataFileTest, NamedPipeOrFolderFailsAtOnceInsteadOfWaiting) {
+    for (const DataFileMode mode : {DataFileMode::Read, DataFileMode::Write}) {
+        SCOPED_TRACE(mode == DataFileMode::Read ? "read" : "write");
+        FifoGuard pipe("Source/pipe.bin");
+        ASSERT_TRUE(pipe.Created());
+        EXPECT_FALSE(OpenDataFile(std::string("pipe.bin"), mode));
+        EXPECT_FALSE(DataFileGood());
+        CloseDataFile();
+        EXPECT_FALSE(pipe.Finish()) << "the open waited on the named pipe";
+        fs::remove("Source/pipe.bin");
+    }
+    fs::create_directory("Source/folder.bin");
+    EXPECT_FALSE(OpenDataFile(std::string("folder.bin"), DataFileMode::Read));
+    EXPECT_FALSE(DataFileGood());
 }
 
 }  // namespace

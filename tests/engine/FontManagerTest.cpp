@@ -1,5 +1,5 @@
 // Loading bitmap fonts: metrics from the ".bfw" data file, the texture through the cache, glyph
-// cells, and the tolerance for missing or short metrics files.
+// cells, and the tolerance for (and the log lines about) missing or short metrics files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,19 +95,26 @@ TEST_F(FontManagerTest, GlyphCellsAreLaidOutSixteenToARow) {
     }
 }
 
-TEST_F(FontManagerTest, MissingOrShortMetricsLeaveZeros) {
+TEST_F(FontManagerTest, MissingShortOrEmptyMetricsLeaveZerosAndAreLogged) {
+    const std::string shortFile = " are shorter than 258 bytes";
+    std::vector<unsigned char> zeroCell(258, 5);
+    zeroCell[0] = 0;
     const struct {
         std::string name;
         bool present;
         std::vector<unsigned char> bytes;
         int cellSize;
         int lineHeight;
+        std::int8_t width;
+        std::string logged;  // after "Font Manager - " and the file name
     } cases[] = {
-        {"Graphics/TwoBytes", true, {24, 30}, 24, 30},
-        {"Graphics/OneByte", true, {24}, 24, 0},
-        {"Graphics/NoBytes", true, {}, 0, 0},
-        {"Graphics/HalfTable", true, std::vector<unsigned char>(130, 7), 7, 7},
-        {"Graphics/NoMetrics", false, {}, 0, 0},
+        {"Graphics/TwoBytes", true, {24, 30}, 24, 30, 0, shortFile},
+        {"Graphics/OneByte", true, {24}, 24, 0, 0, shortFile},
+        {"Graphics/NoBytes", true, {}, 0, 0, 0, shortFile},
+        {"Graphics/HalfTable", true, std::vector<unsigned char>(130, 7), 7, 7, 0, shortFile},
+        {"Graphics/ZeroCell", true, zeroCell, 0, 5, 5,
+         " have a cell size or line height of 0 or less"},
+        {"Graphics/NoMetrics", false, {}, 0, 0, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,9 +126,13 @@ TEST_F(FontManagerTest, MissingOrShortMetricsLeaveZeros) {
         const Font& font = fonts.GetFont(Wide(c.name));
         EXPECT_EQ(font.cellSize, c.cellSize);
         EXPECT_EQ(font.lineHeight, c.lineHeight);
-        EXPECT_EQ(font.widths, std::vector<std::int8_t>(256, 0));
-        // Not an error worth a log line.
-        EXPECT_EQ(log.LineCount(), 0) << log.Contents();
+        EXPECT_EQ(font.widths, std::vector<std::int8_t>(256, c.width));
+        // The texts of such a font vanish or come out garbled: the log says which file is why.
+        const std::string file = c.name + ".bfw";
+        const std::string line = c.present ? "Font Manager - Font metrics " + file + c.logged
+                                           : "Font Manager - Couldn't open font metrics " + file;
+        EXPECT_TRUE(log.Contains(line + "\n")) << log.Contents();
+        EXPECT_EQ(log.LineCount(), 1) << log.Contents();
     }
 }
 

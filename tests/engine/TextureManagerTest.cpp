@@ -16,6 +16,7 @@
 #include "engine/DrawableObject.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/PngCheck.h"
+#include "support/FifoGuard.h"
 #include "support/GLWindow.h"
 #include "support/PngWriter.h"
 #include "support/TestLog.h"
@@ -85,6 +86,20 @@ struct BadFile {
 
 std::vector<unsigned char> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
+}
+
+TEST_F(TextureManagerTest, NamedPipeIsAMissingTextureAndNothingWaits) {
+    const std::string name = "Graphics/Pipe.png";
+    std::filesystem::create_directories("Source/Graphics");
+    std::filesystem::remove("Source/" + name);
+    FifoGuard pipe("Source/" + name);
+    ASSERT_TRUE(pipe.Created());
+    TestLog log;
+    EXPECT_EQ(GraphicsEngine::Get().LoadTexture(Wide(name)), nullptr);
+    EXPECT_FALSE(pipe.Finish()) << "the texture cache waited on the named pipe";
+    EXPECT_TRUE(GraphicsEngine::Get().textureLoadFailed);
+    EXPECT_TRUE(log.Contains("Error Missing texture - Graphics/Pipe.png\n")) << log.Contents();
+    std::filesystem::remove("Source/" + name);
 }
 
 TEST_F(TextureManagerTest, UndecodableFilesAreDecodingErrors) {

@@ -75,6 +75,17 @@ std::string ReadFile(const char* path) {
     return bytes;
 }
 
+// The files the damaged lists were moved to ("HighScores.bin.damaged-<time>[-<n>]").
+std::vector<std::filesystem::path> DamagedFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator("Source")) {
+        if (entry.path().filename().string().starts_with(HighScoreTable::kDamagedFileName)) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
 long long Number(const std::u16string& text) {
     return std::stoll(Narrow(text));
 }
@@ -84,7 +95,9 @@ long long Number(const std::u16string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ScratchFolder scratch;
     scratch.Enter();
-    std::remove("Source/HighScores.bin.damaged");
+    for (const std::filesystem::path& file : DamagedFiles()) {
+        std::remove(file.c_str());
+    }
     WriteFile("Source/HighScores.bin", data, size);
 
     std::vector<std::u16string> ranks, names, scores;
@@ -99,8 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   : 0;
     Check(HighScoreTable::AddScore(u"fuzz", score), "add score");
     if (!readable) {
-        const std::string aside = ReadFile("Source/HighScores.bin.damaged");
-        Check(aside == std::string(reinterpret_cast<const char*>(data), size),
+        const std::vector<std::filesystem::path> aside = DamagedFiles();
+        Check(aside.size() == 1 && ReadFile(aside[0].c_str()) ==
+                                       std::string(reinterpret_cast<const char*>(data), size),
               "damaged bytes kept aside");
     }
 

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "highscores/TempWorkDir.h"
+#include "support/FifoGuard.h"
 
 namespace {
 
@@ -68,12 +72,45 @@ std::vector<HighScoreTable::Entry> With(std::vector<HighScoreTable::Entry> entri
     return entries;
 }
 
+// 17 March 2026 14:05:09 UTC, the time damaged files are dated with in these tests.
+constexpr std::time_t kNow = 1773756309;
+const std::string kDamagedAtNow = "HighScores.bin.damaged-20260317-140509";
+
+// Number of lines in text that contain part.
+int LinesWith(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 class HighScoreTableTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        // Damaged files are named after the local time; UTC makes the names known here.
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        HighScoreTable::SetClockForTesting([] { return kNow; });
+    }
+    void TearDown() override { HighScoreTable::SetClockForTesting(nullptr); }
+
     TempWorkDir dir;
 
     std::filesystem::path ListFile() const { return dir.Data("HighScores.bin"); }
     std::string ErrorLogText() const { return ReadBytesOf(dir.Path() / "ErrorLog.txt"); }
+    // Every file in the data folder whose name starts with "HighScores.bin.damaged", by name,
+    // with its bytes.
+    std::map<std::string, std::string> DamagedFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "Source")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("HighScores.bin.damaged")) {
+                files[name] = entry.is_regular_file() ? ReadBytesOf(entry.path()) : "";
+            }
+        }
+        return files;
+    }
 };
 
 TEST_F(HighScoreTableTest, ImageHelperMatchesTheRecordLayout) {
@@ -158,13 +195,21 @@ TEST_F(HighScoreTableTest, DamagedFileIsMovedAsideAndReadableRecordsKept) {
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.description);
-        WriteBytesTo(dir.Data("HighScores.bin.damaged"), "an older damaged list");
+        std::filesystem::remove(dir.Data(kDamagedAtNow));
         std::filesystem::remove(dir.Path() / "ErrorLog.txt");
         WriteBytesTo(ListFile(), c.damaged);
 
+        // The LOCAL tab shows nothing and says why in the log.
         std::vector<std::u16string> ranks, names, scores;
         EXPECT_FALSE(HighScoreTable::LoadForDisplay(ranks, names, scores));
         EXPECT_TRUE(names.empty());
+        std::string log = ErrorLogText();
+        EXPECT_EQ(LinesWith(log,
+                            "High Score Table - HighScores.bin is damaged; the local list is "
+                            "not shown"),
+                  1)
+            << log;
+        EXPECT_EQ(LinesWith(log, "High Score Table"), 1) << log;
 
         EXPECT_TRUE(HighScoreTable::AddScore(u"new", 15));
         std::vector<HighScoreTable::Entry> expected = c.kept;
@@ -174,17 +219,66 @@ TEST_F(HighScoreTableTest, DamagedFileIsMovedAsideAndReadableRecordsKept) {
         }
         expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), {u"new", 15});
         EXPECT_EQ(ReadBytesOf(ListFile()), List(expected));
-        EXPECT_EQ(ReadBytesOf(dir.Data("HighScores.bin.damaged")), c.damaged);
+        EXPECT_EQ(DamagedFiles(), (std::map<std::string, std::string>{{kDamagedAtNow, c.damaged}}));
 
-        const std::string log = ErrorLogText();
-        EXPECT_NE(log.find("High Score Table - HighScores.bin was damaged"), std::string::npos)
+        log = ErrorLogText();
+        EXPECT_EQ(LinesWith(log, "High Score Table - HighScores.bin is damaged; moved to " +
+                                     kDamagedAtNow + ", kept " + std::to_string(c.kept.size()) +
+                                     " records"),
+                  1)
             << log;
-        EXPECT_EQ(log.find("High Score Table", log.find("High Score Table") + 1), std::string::npos)
-            << "one line only: " << log;
+        EXPECT_EQ(LinesWith(log, "High Score Table"), 2) << log;
 
         EXPECT_TRUE(HighScoreTable::LoadForDisplay(ranks, names, scores));
         EXPECT_EQ(names.size(), expected.size());
     }
+}
+
+TEST_F(HighScoreTableTest, EveryDamagedFileIsKept) {
+    // One from before damaged files were dated, two in the same second, one a second later.
+    WriteBytesTo(dir.Data("HighScores.bin.damaged"), "an older damaged list");
+    const std::string images[] = {Image(2, {{1, u"a", 20}}), Image(3, {{1, u"b", 30}}),
+                                  Image(4, {{1, u"c", 40}})};
+    const std::time_t times[] = {kNow, kNow, kNow + 1};
+    for (int i = 0; i < 3; ++i) {
+        HighScoreTable::SetClockForTesting([t = times[i]] { return t; });
+        WriteBytesTo(ListFile(), images[i]);
+        ASSERT_TRUE(HighScoreTable::AddScore(u"new", 1));
+    }
+    EXPECT_EQ(DamagedFiles(), (std::map<std::string, std::string>{
+                                  {"HighScores.bin.damaged", "an older damaged list"},
+                                  {kDamagedAtNow, images[0]},
+                                  {kDamagedAtNow + "-2", images[1]},
+                                  {"HighScores.bin.damaged-20260317-140510", images[2]},
+                              }));
+    EXPECT_EQ(ReadBytesOf(ListFile()), List({{u"c", 40}, {u"new", 1}}));
+}
+
+TEST_F(HighScoreTableTest, NamedPipeInPlaceOfTheListIsUnreadableAndNothingWaits) {
+    FifoGuard pipe(ListFile());
+    ASSERT_TRUE(pipe.Created());
+
+    std::vector<std::u16string> ranks, names, scores;
+    EXPECT_FALSE(HighScoreTable::LoadForDisplay(ranks, names, scores));
+    EXPECT_TRUE(HighScoreTable::AddScore(u"new", 10));
+    EXPECT_FALSE(pipe.Finish()) << "the high-score list waited on the named pipe";
+
+    // The new list replaces the pipe, which is kept aside like a damaged list.
+    EXPECT_EQ(ReadBytesOf(ListFile()), List({{u"new", 10}}));
+    EXPECT_EQ(std::filesystem::status(dir.Data(kDamagedAtNow)).type(),
+              std::filesystem::file_type::fifo);
+    const std::string log = ErrorLogText();
+    EXPECT_EQ(LinesWith(log,
+                        "High Score Table - HighScores.bin is not a readable regular file; "
+                        "the local list is not shown"),
+              1)
+        << log;
+    EXPECT_EQ(LinesWith(log,
+                        "High Score Table - HighScores.bin is not a readable regular file; "
+                        "moved to " +
+                            kDamagedAtNow + ", kept 0 records"),
+              1)
+        << log;
 }
 
 TEST_F(HighScoreTableTest, FailedWriteLeavesTheOldListIntact) {
