@@ -1,6 +1,7 @@
 #include "HighScoreServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <optional>
 #include <thread>
@@ -45,6 +46,13 @@ void HighScoreServer::Configure() {
         settings_.threads > 0 ? settings_.threads : ServerSettings::DefaultThreads();
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(settings_.maxBodyBytes);
+    // httplib's default socket options include SO_REUSEPORT, which lets a second server bind the
+    // same port and take half of its connections. SO_REUSEADDR alone refuses that and still
+    // allows a restart while the last connections linger in TIME_WAIT.
+    http_->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // httplib writes an answer's head and body separately; with Nagle's algorithm the body would
     // wait for the client's delayed acknowledgement (about 40 ms on Linux).
     http_->set_tcp_nodelay(true);
@@ -148,7 +156,8 @@ int HighScoreServer::Bind(std::string& error) {
     }
     if (port <= 0) {
         error = "cannot listen on " + settings_.address + ":" + std::to_string(settings_.port) +
-                " (address in use, or not an address of this machine)";
+                " (the port is taken, perhaps by another copy of this service, or the address"
+                " is not one of this machine)";
         return -1;
     }
     return port;

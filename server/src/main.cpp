@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A job that a script starts in the background inherits SIGINT ignored, and an ignored signal
+    // may be discarded even while blocked; with the default action it stays pending for the
+    // waiting thread, so Ctrl-C stops the service however it was started.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGPIPE, SIG_IGN);
 
     ServerSettings settings;

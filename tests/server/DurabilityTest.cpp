@@ -1,91 +1,32 @@
 // The real server program, killed with SIGKILL at random moments during bursts of submissions:
 // after each restart, every submission that was answered must be in the database.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <thread>
 
+#include "ServerProcess.h"
 #include "ServiceHarness.h"
-
-extern char** environ;
 
 namespace crow::server::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-// One run of the server program, its log in a file of its own.
-class ServerProcess {
-public:
-    ServerProcess(const TestDatabase& database, const std::string& logPath) : logPath_(logPath) {
-        std::vector<std::string> arguments = {
-            CROW_HS_SERVER_BIN, "--address", "127.0.0.1", "--port", "0",
-            "--rate-limit",     "0",         "--threads", "8"};
-        for (const std::string& flag : database.Flags()) {
-            arguments.push_back(flag);
-        }
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+// The server program on a free loopback port with `database`, without a rate limit.
+std::vector<std::string> ServerArguments(const TestDatabase& database) {
+    std::vector<std::string> arguments = {"--address",    "127.0.0.1", "--port",    "0",
+                                          "--rate-limit", "0",         "--threads", "8"};
+    for (const std::string& flag : database.Flags()) {
+        arguments.push_back(flag);
     }
-
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    // The port from the "listening on" log line; -1 if it did not appear within `limit`.
-    int WaitForPort(std::chrono::milliseconds limit) const {
-        const std::string marker = "listening on 127.0.0.1:";
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-            std::ifstream log(logPath_);
-            for (std::string line; std::getline(log, line);) {
-                const std::size_t at = line.find(marker);
-                if (at != std::string::npos) {
-                    return std::atoi(line.c_str() + at + marker.size());
-                }
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-
-    // Sends `signal` and returns the exit status (or -1 when killed by a signal).
-    int Stop(int signal) {
-        kill(pid_, signal);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    std::string logPath_;
-    pid_t pid_ = -1;
-};
+    return arguments;
+}
 
 // A client thread of the burst: submits uniquely named scores until told to stop and keeps the
 // names of those that were answered with places.
@@ -130,7 +71,7 @@ TEST_P(DurabilityTest, EveryAnsweredSubmissionSurvivesKillNine) {
     std::set<std::string> answered;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ServerProcess server(*database, logPath);
+        ServerProcess server(ServerArguments(*database), logPath);
         const int port = server.WaitForPort(15s);
         ASSERT_GT(port, 0) << "the server did not start; see " << logPath;
         // Whatever was answered before the last kill is there after the restart.
@@ -165,7 +106,7 @@ TEST_P(DurabilityTest, EveryAnsweredSubmissionSurvivesKillNine) {
     EXPECT_GT(answered.size(), 0u) << "no submission was answered; the test proved nothing";
 
     // A last restart: everything is there, and SIGTERM ends the server cleanly.
-    ServerProcess server(*database, logPath);
+    ServerProcess server(ServerArguments(*database), logPath);
     ASSERT_GT(server.WaitForPort(15s), 0);
     const std::vector<std::string> stored = database->StoredNames();
     const std::set<std::string> kept(stored.begin(), stored.end());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -96,13 +97,26 @@ TEST_F(HttpTest, EveryRequestIsLoggedOnOneLineAndNamesAreNot) {
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
-    ASSERT_EQ(lines.size(), 4u) << text;
-    const std::string path = HighScoreServer::kPath;
-    EXPECT_NE(lines[0].find(" 127.0.0.1 POST " + path + " 200 submit "), std::string::npos);
-    EXPECT_NE(lines[1].find(" 400 submit "), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("score must be"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find(" 200 monthly "), std::string::npos) << lines[2];
-    EXPECT_NE(lines[3].find(" GET /no\\x0ahere 404 "), std::string::npos) << lines[3];
+    // The request threads write their lines after answering, so the lines need not come in the
+    // order the requests were sent: each request is found by what it alone has, on exactly one
+    // line, and there is no other line.
+    const std::string post = " 127.0.0.1 POST " + std::string(HighScoreServer::kPath);
+    const std::vector<std::vector<std::string>> requests = {
+        {post + " 200 submit "},
+        {post + " 400 submit ", "\"score must be"},
+        {post + " 200 monthly "},
+        {" 127.0.0.1 GET /no\\x0ahere 404 "},
+    };
+    EXPECT_EQ(lines.size(), requests.size()) << text;
+    for (const std::vector<std::string>& parts : requests) {
+        const auto matches =
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                    return line.find(part) != std::string::npos;
+                });
+            });
+        EXPECT_EQ(matches, 1) << parts.front() << "\n" << text;
+    }
     EXPECT_EQ(text.find("secret-name"), std::string::npos);
 }
 
