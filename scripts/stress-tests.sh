@@ -16,7 +16,6 @@
 # on exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 
 build_dir=${1:-${STRESS_BUILD_DIR:-build/asan}}
 repeat=${STRESS_REPEAT:-5}
@@ -41,19 +40,13 @@ taskset -c "$cpus" true 2>/dev/null || fail_usage "cannot pin to cores $cpus (se
 build_dir=$(cd "$build_dir" && pwd)
 
 # The same unattended environment as ./test.sh, with llvmpipe on the two cores.
-export CROW_NO_MESSAGE_BOX=1
-export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:suppressions=$root/tests/tsan.supp}
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+source scripts/test-env.sh
 
 selected=$(cd "$build_dir" && ctest -N -L "$labels" | sed -n 's/^ *Test *#[0-9]*: //p')
 [ -n "$selected" ] || fail_usage "no test in $build_dir has a label matching '$labels'"
 count=$(wc -l <<<"$selected")
 
-xvfb_pid=""
 busy_pids=()
 ctest_pid=""
 cleanup() {
@@ -63,30 +56,17 @@ cleanup() {
     wait "$ctest_pid" 2>/dev/null || true
   fi
   # shellcheck disable=SC2317
-  for pid in "${busy_pids[@]}" $xvfb_pid; do
+  for pid in "${busy_pids[@]}"; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  # shellcheck disable=SC2317
+  crow_stop_xvfb
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      taskset -c "$cpus" Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      break
-    fi
-  done
-  [ -n "$xvfb_pid" ] || fail_usage "no free display number for Xvfb (set DISPLAY)"
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break
-    sleep 0.1
-  done
-  echo "Started Xvfb on $DISPLAY"
-fi
+crow_start_xvfb taskset -c "$cpus" || fail_usage "no free display number for Xvfb (set DISPLAY)"
 
 for _ in $(seq "$busy"); do
   taskset -c "$cpus" sh -c 'while :; do :; done' &
