@@ -82,9 +82,9 @@ std::vector<std::string> FakeHttpServer::Requests() const {
     return requests;
 }
 
-int FakeHttpServer::RepliesSent() const {
+int FakeHttpServer::RepliesBegun() const {
     std::lock_guard<std::mutex> guard(lock);
-    return repliesSent;
+    return repliesBegun;
 }
 
 std::string FakeHttpServer::Reply(int status, const std::string& body,
@@ -173,9 +173,11 @@ void FakeHttpServer::Handle(int connection) {
     if (!Wait(delay)) {
         return;
     }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ++repliesBegun;
+    }
     SendAll(connection, reply);
-    std::lock_guard<std::mutex> guard(lock);
-    ++repliesSent;
 }
 
 RefusingPort::RefusingPort() : socket(BindLoopback(port)) {}

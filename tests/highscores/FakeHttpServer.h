@@ -26,9 +26,11 @@ public:
     std::uint16_t Port() const { return port; }
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const;
-    // The raw requests received so far, and how many replies were sent completely.
+    // The raw requests received so far, and how many replies the server has begun to send. A
+    // reply is counted before its first byte goes out, so a client that holds a reply can rely on
+    // it being counted.
     std::vector<std::string> Requests() const;
-    int RepliesSent() const;
+    int RepliesBegun() const;
 
     // A complete reply with the given status code, body and extra header lines.
     static std::string Reply(int status, const std::string& body,
@@ -50,7 +52,7 @@ private:
     std::atomic<bool> stopping{false};
     mutable std::mutex lock;
     std::vector<std::string> requests;
-    int repliesSent = 0;
+    int repliesBegun = 0;
     std::thread thread;
 };
 

@@ -196,9 +196,9 @@ TEST(HighScoreClientTest, DestructionWaitsForTheRunningWorker) {
         HighScoreClient client(server.BaseUrl());
         client.StartRequest(MakeListFields("daily"));
         ASSERT_TRUE(WaitUntil([&] { return !server.Requests().empty(); }));
-        EXPECT_EQ(server.RepliesSent(), 0);
+        EXPECT_EQ(server.RepliesBegun(), 0);
     }
-    EXPECT_EQ(server.RepliesSent(), 1) << "the client was gone before its exchange ended";
+    EXPECT_EQ(server.RepliesBegun(), 1) << "the client was gone before its exchange ended";
 }
 
 TEST(HighScoreClientTest, BaseAddressComesFromTheEnvironment) {

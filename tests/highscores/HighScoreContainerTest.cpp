@@ -337,7 +337,7 @@ TEST_F(HighScoreContainerTest, AnswerForALeftTabIsNotShownUnderTheNewOne) {
     ClickTab(*panel, HighScoreContainer::kTabLocal);
     EXPECT_FALSE(panel->GetConnectionWindow()->IsVisible());
     WaitUntilSettled(client);
-    EXPECT_EQ(server.RepliesSent(), 1);
+    EXPECT_EQ(server.RepliesBegun(), 1);
     EXPECT_EQ(FilledRows(*panel->GetList()), (Rows{{u"1", u"Local", u"1"}}));
     EXPECT_FALSE(panel->GetConnectionWindow()->IsVisible());
     ExpectSelected(*panel, HighScoreContainer::kTabLocal);
@@ -346,7 +346,7 @@ TEST_F(HighScoreContainerTest, AnswerForALeftTabIsNotShownUnderTheNewOne) {
     ClickTab(*panel, HighScoreContainer::kTabDaily);
     ClickTab(*panel, HighScoreContainer::kTabMonthly);
     EXPECT_TRUE(panel->GetConnectionWindow()->IsVisible());
-    ASSERT_TRUE(RunFramesUntil([&] { return server.RepliesSent() == 3; }));
+    ASSERT_TRUE(RunFramesUntil([&] { return server.RepliesBegun() == 3; }));
     WaitUntilSettled(client);
     EXPECT_EQ(ActionsOf(server), (std::vector<std::string>{"daily", "daily", "monthly"}));
     EXPECT_EQ(FilledRows(*panel->GetList()), (Rows{{u"1", u"alpha", u"100"}}));
@@ -365,7 +365,7 @@ TEST_F(HighScoreContainerTest, LeftoverSubmitAnswerIsNotShownAsAList) {
 
     // While the submission runs, TOP 100 waits for it; its answer is dropped, then the list comes.
     ClickTab(*panel, HighScoreContainer::kTabTop100);
-    ASSERT_TRUE(RunFramesUntil([&] { return server.RepliesSent() == 2; }));
+    ASSERT_TRUE(RunFramesUntil([&] { return server.RepliesBegun() == 2; }));
     WaitUntilSettled(client);
     EXPECT_EQ(ActionsOf(server), (std::vector<std::string>{"submit", "alltime"}));
     // The same reply served as a list: two pairs.
