@@ -162,6 +162,9 @@ void HighScoreClient::Perform(const HighScoreRequest& request, HighScoreResult& 
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
         curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        // Without a limit, a redirect that points back at itself is followed until the time
+        // limit, thousands of requests later.
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
         // A redirect must not lead the client to files or other schemes.
         curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, kTimeLimitMilliseconds);

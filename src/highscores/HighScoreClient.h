@@ -48,6 +48,8 @@ public:
     static constexpr const char* kBaseUrlVariable = "CROW_HIGHSCORE_URL";
     static constexpr long kTimeLimitMilliseconds = 6000;
     static constexpr std::size_t kMaxResponseBytes = 64 * 1024;
+    // Redirects followed per exchange; a longer chain (or a loop) fails the exchange.
+    static constexpr std::size_t kMaxRedirects = 5;
 
     // The game's client, created on first use with the base address from the environment.
     static HighScoreClient& Get();

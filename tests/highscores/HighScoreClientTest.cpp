@@ -97,8 +97,9 @@ struct FaultCase {
     const char* description;
     std::string reply;
     std::int32_t status;
-    std::string response;  // expected body when received
-    int code = -1;         // expected transfer code, -1 for any
+    std::string response;      // expected body when received
+    int code = -1;             // expected transfer code, -1 for any
+    std::size_t requests = 1;  // requests the server receives
 };
 
 TEST(HighScoreClientTest, EachFinishedExchangeGivesOneResult) {
@@ -124,6 +125,11 @@ TEST(HighScoreClientTest, EachFinishedExchangeGivesOneResult) {
         {"redirect to ftp is refused before connecting",
          FakeHttpServer::Reply(302, "", "Location: " + ftp + "\r\n"), HighScoreResult::kFailed, "",
          CURLE_UNSUPPORTED_PROTOCOL},
+        {"redirect to itself fails after a few requests",
+         FakeHttpServer::Reply(302, "",
+                               std::string("Location: ") + HighScoreClient::kPath + "\r\n"),
+         HighScoreResult::kFailed, "", CURLE_TOO_MANY_REDIRECTS,
+         1 + HighScoreClient::kMaxRedirects},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.description);
@@ -142,6 +148,7 @@ TEST(HighScoreClientTest, EachFinishedExchangeGivesOneResult) {
         if (c.status == HighScoreResult::kReceived) {
             EXPECT_EQ(result.response, c.response);
         }
+        EXPECT_EQ(server.Requests().size(), c.requests);
     }
     std::vector<HighScoreListRow> rows;
     EXPECT_FALSE(ReadHighScoreList("<html>Internal Server Error</html>", rows));
