@@ -44,6 +44,8 @@ IUIText* MakeText(const std::u16string& text, float x, float y) {
 
 }  // namespace
 
+StateGameComplete::StateGameComplete(HighScoreClient& highScoreClient) : client(highScoreClient) {}
+
 StateGameComplete::~StateGameComplete() {
     DeleteElement(buttons[0]);
     DeleteElement(buttons[1]);
@@ -156,14 +158,13 @@ void StateGameComplete::Update(float dt) {
         Leave(menu);
     } else if (buttons[0]->clicked) {
         TakeWholeBonus();
-        HighScoreClient::Get().StartRequest(
+        client.StartRequest(
             MakeSubmitFields(nameBox->GetText(), GameSession::Get().score, randomNumber));
         connectionWindow->Show();
     }
 }
 
 void StateGameComplete::PollSubmission() {
-    HighScoreClient& client = HighScoreClient::Get();
     IUIButton* submit = buttons[0];
     const HighScoreResult* result = client.FrontResult();
     if (result == nullptr) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/State.h"
+#include "highscores/HighScoreClient.h"
 
 class IUIButton;
 class IUIText;
@@ -16,7 +17,9 @@ class RankWindow;
 // screen) or save it locally and return to the menu. The local list is written either way.
 class StateGameComplete : public State {
 public:
-    StateGameComplete() = default;
+    // Submissions go through `client` (the game's own unless a test gives another); it must
+    // outlive the screen.
+    explicit StateGameComplete(HighScoreClient& client = HighScoreClient::Get());
     ~StateGameComplete() override;
 
     // Builds the screen; crowsRemain tells whether crows were left when the game ended. Sets
@@ -48,6 +51,7 @@ private:
     void PlaceButtons(float y);
     void Leave(State* next);
 
+    HighScoreClient& client;
     std::int32_t bonus = 0;
     float countUpDelay = 0.0f;
     std::int32_t randomNumber = 0;
