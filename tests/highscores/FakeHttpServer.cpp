@@ -59,6 +59,14 @@ FakeHttpServer::FakeHttpServer(SilentTag) : silent(true) {
     Start();
 }
 
+FakeHttpServer::FakeHttpServer(std::string reply, HeldTag) : reply(std::move(reply)), held(true) {
+    Start();
+}
+
+void FakeHttpServer::Release() {
+    held = false;
+}
+
 void FakeHttpServer::Start() {
     listener = BindLoopback(port);
     if (::listen(listener, 8) != 0) {
@@ -97,7 +105,7 @@ std::string FakeHttpServer::Reply(int status, const std::string& body,
 bool FakeHttpServer::Wait(std::chrono::milliseconds duration) {
     const auto end = std::chrono::steady_clock::now() + duration;
     while (!stopping) {
-        if (std::chrono::steady_clock::now() >= end) {
+        if (std::chrono::steady_clock::now() >= end && !held) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -19,9 +19,16 @@ public:
     static constexpr struct SilentTag {
     } kSilent{};
     explicit FakeHttpServer(SilentTag);
+    // Answers every request with reply, but only once Release has been called.
+    static constexpr struct HeldTag {
+    } kHeld{};
+    FakeHttpServer(std::string reply, HeldTag);
     ~FakeHttpServer();
     FakeHttpServer(const FakeHttpServer&) = delete;
     FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+
+    // Lets a held server send its replies (the one waiting and every later one).
+    void Release();
 
     std::uint16_t Port() const { return port; }
     // "http://127.0.0.1:<port>"
@@ -41,7 +48,8 @@ private:
     void Serve();
     void Handle(int connection);
     bool ReadRequest(int connection, std::string& request);
-    // Sleeps up to duration; false when the server is stopping.
+    // Sleeps up to duration, and on while the replies are held; false when the server is
+    // stopping.
     bool Wait(std::chrono::milliseconds duration);
 
     std::string reply;
@@ -50,6 +58,7 @@ private:
     int listener = -1;
     std::uint16_t port = 0;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> held{false};
     mutable std::mutex lock;
     std::vector<std::string> requests;
     int repliesBegun = 0;
