@@ -79,9 +79,9 @@ HighScoreClient::~HighScoreClient() {
     ReleaseLibrary();
 }
 
-void HighScoreClient::StartRequest(std::vector<HighScoreField> fields) {
+HighScoreTicket HighScoreClient::StartRequest(std::vector<HighScoreField> fields) {
     if (running.load(std::memory_order_acquire)) {
-        return;
+        return kNoHighScoreTicket;
     }
     // The previous worker has finished its work; joining only collects the ended thread.
     if (worker.joinable()) {
@@ -90,12 +90,46 @@ void HighScoreClient::StartRequest(std::vector<HighScoreField> fields) {
     auto request = std::make_unique<HighScoreRequest>();
     request->url = targetUrl;
     request->fields = std::move(fields);
+    const HighScoreTicket ticket = ++lastTicket;
+    {
+        std::lock_guard<std::mutex> guard(resultsLock);
+        runningTicket = ticket;
+        runningAbandoned = false;
+    }
     running.store(true, std::memory_order_release);
-    worker = std::thread(&HighScoreClient::Work, this, std::move(request));
+    worker = std::thread(&HighScoreClient::Work, this, std::move(request), ticket);
+    return ticket;
 }
 
 bool HighScoreClient::Busy() const {
     return running.load(std::memory_order_acquire);
+}
+
+std::unique_ptr<HighScoreResult> HighScoreClient::TakeResult(HighScoreTicket ticket) {
+    std::lock_guard<std::mutex> guard(resultsLock);
+    return RemoveResult(ticket);
+}
+
+void HighScoreClient::Abandon(HighScoreTicket ticket) {
+    // Declared before the guard so that a dropped result is destroyed after the lock is released.
+    std::unique_ptr<HighScoreResult> dropped;
+    std::lock_guard<std::mutex> guard(resultsLock);
+    if (ticket != kNoHighScoreTicket && ticket == runningTicket) {
+        runningAbandoned = true;
+        return;
+    }
+    dropped = RemoveResult(ticket);
+}
+
+std::unique_ptr<HighScoreResult> HighScoreClient::RemoveResult(HighScoreTicket ticket) {
+    for (auto it = results.begin(); it != results.end(); ++it) {
+        if ((*it)->ticket == ticket) {
+            std::unique_ptr<HighScoreResult> result = std::move(*it);
+            results.erase(it);
+            return result;
+        }
+    }
+    return nullptr;
 }
 
 std::size_t HighScoreClient::ResultCount() const {
@@ -103,29 +137,21 @@ std::size_t HighScoreClient::ResultCount() const {
     return results.size();
 }
 
-const HighScoreResult* HighScoreClient::FrontResult() const {
-    std::lock_guard<std::mutex> guard(resultsLock);
-    return results.empty() ? nullptr : results.front().get();
-}
-
-void HighScoreClient::PopResult() {
-    // Declared before the guard so that the result is destroyed after the lock is released.
-    std::unique_ptr<HighScoreResult> oldest;
-    std::lock_guard<std::mutex> guard(resultsLock);
-    if (!results.empty()) {
-        oldest = std::move(results.front());
-        results.pop_front();
-    }
-}
-
-void HighScoreClient::Work(std::unique_ptr<HighScoreRequest> request) {
+void HighScoreClient::Work(std::unique_ptr<HighScoreRequest> request, HighScoreTicket ticket) {
     auto result = std::make_unique<HighScoreResult>();
+    result->ticket = ticket;
     Perform(*request, *result);
     request.reset();
     {
         std::lock_guard<std::mutex> guard(resultsLock);
-        results.push_back(std::move(result));
+        if (!runningAbandoned) {
+            results.push_back(std::move(result));
+        }
+        runningTicket = kNoHighScoreTicket;
+        runningAbandoned = false;
     }
+    // An abandoned result is destroyed here, outside the lock.
+    result.reset();
     running.store(false, std::memory_order_release);
 }
 
@@ -162,6 +188,9 @@ void HighScoreClient::Perform(const HighScoreRequest& request, HighScoreResult& 
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
         curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        // Without a limit, a redirect that points back at itself is followed until the time
+        // limit, thousands of requests later.
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
         // A redirect must not lead the client to files or other schemes.
         curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, kTimeLimitMilliseconds);

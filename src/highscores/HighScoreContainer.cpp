@@ -67,6 +67,9 @@ HighScoreContainer::~HighScoreContainer() {
     if (connectionWindow != nullptr) {
         root.DeleteChild(connectionWindow);
     }
+    if (runningTicket != kNoHighScoreTicket) {
+        client.Abandon(runningTicket);
+    }
 }
 
 void HighScoreContainer::Build() {
@@ -206,44 +209,41 @@ void HighScoreContainer::FetchList(const std::string& action) {
 }
 
 void HighScoreContainer::StartWaitingFetch() {
-    if (waitingFetch.empty() || client.Busy()) {
+    // Only one fetch of ours at a time; the client may also be busy with another screen's
+    // exchange. Either way the fetch waits (a turned-away request too) and is tried next frame.
+    if (waitingFetch.empty() || runningTicket != kNoHighScoreTicket || client.Busy()) {
         return;
     }
-    // With the client idle, anything still queued answers an exchange nobody waits for: a fetch
-    // for a tab that is no longer selected, or a submission that ran when the screen changed.
-    while (client.ResultCount() > 0) {
-        client.PopResult();
+    const HighScoreTicket ticket = client.StartRequest(MakeListFields(waitingFetch));
+    if (ticket == kNoHighScoreTicket) {
+        return;
     }
-    client.StartRequest(MakeListFields(waitingFetch));
+    runningTicket = ticket;
     runningFetch = waitingFetch;
     waitingFetch.clear();
 }
 
 void HighScoreContainer::PollResult() {
-    const HighScoreResult* result = client.FrontResult();
-    if (result == nullptr || result->status == HighScoreResult::kNoData) {
+    if (runningTicket == kNoHighScoreTicket) {
         return;
     }
-    if (runningFetch.empty()) {
-        // Not the answer to a fetch of this panel.
-        client.PopResult();
+    const std::unique_ptr<HighScoreResult> result = client.TakeResult(runningTicket);
+    if (result == nullptr) {
         return;
     }
+    runningTicket = kNoHighScoreTicket;
     const std::string fetched = runningFetch;
     runningFetch.clear();
     if (fetched != kTabLists[selectedTab]) {
         // The player moved to another tab while this list was on its way.
-        client.PopResult();
         return;
     }
-    if (result->status == HighScoreResult::kFailed) {
-        client.PopResult();
+    // A finished exchange without a body is as good as a failed one: nothing more will come.
+    if (result->status != HighScoreResult::kReceived) {
         ShowConnectionFailure();
         return;
     }
-    const std::string response = result->response;
-    client.PopResult();
-    TakeListAnswer(response);
+    TakeListAnswer(result->response);
 }
 
 void HighScoreContainer::TakeListAnswer(const std::string& response) {

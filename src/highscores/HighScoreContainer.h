@@ -33,7 +33,8 @@ public:
     // `client` (the game's own client unless a test gives another); it must outlive the panel.
     HighScoreContainer(const std::u16string& frameTexture, float x, float y,
                        HighScoreClient& client = HighScoreClient::Get());
-    // Deletes the tabs, the scroll bar, the list and the connection window.
+    // Deletes the tabs, the scroll bar, the list and the connection window, and gives up a fetch
+    // still on its way.
     ~HighScoreContainer() override;
 
     // Sizes the frame, builds the list, its scroll bar, the tabs and the hidden connection window,
@@ -75,7 +76,7 @@ private:
     void FetchList(const std::string& action);
     // Starts the waiting request once the client is idle.
     void StartWaitingFetch();
-    // Examines the oldest result of the client, if any.
+    // Takes in the answer to the running fetch once it has arrived.
     void PollResult();
     // Shows a received list answer, or the failure notice when it is not a valid answer.
     void TakeListAnswer(const std::string& response);
@@ -95,8 +96,9 @@ private:
     std::vector<std::u16string> rankTexts;
     std::vector<std::u16string> names;
     std::vector<std::u16string> scoreTexts;
-    // The list whose request is running on the client (empty: none of ours), and the list whose
-    // request waits for the client to become idle (empty: none).
+    // The ticket and the list of this panel's fetch that runs on the client (none: nothing
+    // awaited), and the list whose fetch waits for the client to become idle (empty: none).
+    HighScoreTicket runningTicket = kNoHighScoreTicket;
     std::string runningFetch;
     std::string waitingFetch;
 };

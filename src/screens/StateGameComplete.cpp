@@ -1,6 +1,7 @@
 #include "screens/StateGameComplete.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/Game.h"
@@ -44,6 +45,8 @@ IUIText* MakeText(const std::u16string& text, float x, float y) {
 
 }  // namespace
 
+StateGameComplete::StateGameComplete(HighScoreClient& highScoreClient) : client(highScoreClient) {}
+
 StateGameComplete::~StateGameComplete() {
     DeleteElement(buttons[0]);
     DeleteElement(buttons[1]);
@@ -54,6 +57,9 @@ StateGameComplete::~StateGameComplete() {
     DeleteElement(headline);
     DeleteElement(connectionWindow);
     DeleteElement(placementWindow);
+    if (submission != kNoHighScoreTicket) {
+        client.Abandon(submission);
+    }
 }
 
 void StateGameComplete::SetUp(bool crowsRemain) {
@@ -137,6 +143,7 @@ void StateGameComplete::Update(float dt) {
     }
 
     PollSubmission();
+    RefreshSubmitButton();
 
     if (countUpDelay <= 0.0f && bonus > 0) {
         std::int32_t step = static_cast<std::int32_t>(static_cast<float>(bonus) * dt * 4.0f);
@@ -154,49 +161,62 @@ void StateGameComplete::Update(float dt) {
         auto* menu = new StateMenu;
         menu->Init();
         Leave(menu);
-    } else if (buttons[0]->clicked) {
-        TakeWholeBonus();
-        HighScoreClient::Get().StartRequest(
-            MakeSubmitFields(nameBox->GetText(), GameSession::Get().score, randomNumber));
-        connectionWindow->Show();
+    } else if (buttons[0]->clicked && CanSubmit()) {
+        Submit();
     }
 }
 
-void StateGameComplete::PollSubmission() {
-    HighScoreClient& client = HighScoreClient::Get();
-    IUIButton* submit = buttons[0];
-    const HighScoreResult* result = client.FrontResult();
-    if (result == nullptr) {
-        submit->disabled = false;
-        submit->SetColor(kWhite);
-        return;
-    }
-    submit->disabled = true;
-    submit->SetColor(kGreyedOut);
-    if (result->status == HighScoreResult::kFailed) {
-        client.PopResult();
+void StateGameComplete::Submit() {
+    // The whole bonus goes in first, so that the score posted (and recorded once it is accepted)
+    // is the final one and no count-up adds to it afterwards.
+    TakeWholeBonus();
+    submittedName = nameBox->GetText();
+    submittedScore = GameSession::Get().score;
+    submission = client.StartRequest(MakeSubmitFields(submittedName, submittedScore, randomNumber));
+    connectionWindow->Show();
+    if (submission == kNoHighScoreTicket) {
+        // The client is still busy with an exchange of an earlier screen: nothing was sent, and
+        // the player may try again.
         connectionWindow->ShowFailure();
+    }
+    RefreshSubmitButton();
+}
+
+void StateGameComplete::PollSubmission() {
+    if (submission == kNoHighScoreTicket) {
         return;
     }
-    if (result->status != HighScoreResult::kReceived) {
+    const std::unique_ptr<HighScoreResult> result = client.TakeResult(submission);
+    if (result == nullptr) {
         return;
     }
-    connectionWindow->Hide();
+    submission = kNoHighScoreTicket;
     HighScorePlacement placement;
-    const bool accepted = ReadHighScorePlacement(result->response, placement);
-    client.PopResult();
-    if (!accepted) {
+    // A finished exchange without a body is as good as a failed one: nothing more will come.
+    if (result->status != HighScoreResult::kReceived ||
+        !ReadHighScorePlacement(result->response, placement)) {
         connectionWindow->Show();
         connectionWindow->ShowFailure();
         return;
     }
-    if (placementWindow == nullptr) {
-        placementWindow = new RankWindow(u"Graphics/White.png", 405.5f, 360.0f);
-    }
+    connectionWindow->Hide();
+    submitted = true;
+    placementWindow = new RankWindow(u"Graphics/White.png", 405.5f, 360.0f);
     placementWindow->Configure(placement.list, placement.rank);
     buttons[1]->disabled = true;
     buttons[1]->SetColor(kGreyedOut);
-    HighScoreTable::AddScore(nameBox->GetText(), GameSession::Get().score);
+    // The game as it was posted, even if the name box was edited while the answer was on its way.
+    HighScoreTable::AddScore(submittedName, submittedScore);
+}
+
+bool StateGameComplete::CanSubmit() const {
+    return !submitted && submission == kNoHighScoreTicket;
+}
+
+void StateGameComplete::RefreshSubmitButton() {
+    const bool usable = CanSubmit();
+    buttons[0]->disabled = !usable;
+    buttons[0]->SetColor(usable ? kWhite : kGreyedOut);
 }
 
 void StateGameComplete::PlaceButtons(float y) {

@@ -59,6 +59,14 @@ FakeHttpServer::FakeHttpServer(SilentTag) : silent(true) {
     Start();
 }
 
+FakeHttpServer::FakeHttpServer(std::string reply, HeldTag) : reply(std::move(reply)), held(true) {
+    Start();
+}
+
+void FakeHttpServer::Release() {
+    held = false;
+}
+
 void FakeHttpServer::Start() {
     listener = BindLoopback(port);
     if (::listen(listener, 8) != 0) {
@@ -82,9 +90,9 @@ std::vector<std::string> FakeHttpServer::Requests() const {
     return requests;
 }
 
-int FakeHttpServer::RepliesSent() const {
+int FakeHttpServer::RepliesBegun() const {
     std::lock_guard<std::mutex> guard(lock);
-    return repliesSent;
+    return repliesBegun;
 }
 
 std::string FakeHttpServer::Reply(int status, const std::string& body,
@@ -97,7 +105,7 @@ std::string FakeHttpServer::Reply(int status, const std::string& body,
 bool FakeHttpServer::Wait(std::chrono::milliseconds duration) {
     const auto end = std::chrono::steady_clock::now() + duration;
     while (!stopping) {
-        if (std::chrono::steady_clock::now() >= end) {
+        if (std::chrono::steady_clock::now() >= end && !held) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -173,9 +181,11 @@ void FakeHttpServer::Handle(int connection) {
     if (!Wait(delay)) {
         return;
     }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ++repliesBegun;
+    }
     SendAll(connection, reply);
-    std::lock_guard<std::mutex> guard(lock);
-    ++repliesSent;
 }
 
 RefusingPort::RefusingPort() : socket(BindLoopback(port)) {}

@@ -19,16 +19,25 @@ public:
     static constexpr struct SilentTag {
     } kSilent{};
     explicit FakeHttpServer(SilentTag);
+    // Answers every request with reply, but only once Release has been called.
+    static constexpr struct HeldTag {
+    } kHeld{};
+    FakeHttpServer(std::string reply, HeldTag);
     ~FakeHttpServer();
     FakeHttpServer(const FakeHttpServer&) = delete;
     FakeHttpServer& operator=(const FakeHttpServer&) = delete;
 
+    // Lets a held server send its replies (the one waiting and every later one).
+    void Release();
+
     std::uint16_t Port() const { return port; }
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const;
-    // The raw requests received so far, and how many replies were sent completely.
+    // The raw requests received so far, and how many replies the server has begun to send. A
+    // reply is counted before its first byte goes out, so a client that holds a reply can rely on
+    // it being counted.
     std::vector<std::string> Requests() const;
-    int RepliesSent() const;
+    int RepliesBegun() const;
 
     // A complete reply with the given status code, body and extra header lines.
     static std::string Reply(int status, const std::string& body,
@@ -39,7 +48,8 @@ private:
     void Serve();
     void Handle(int connection);
     bool ReadRequest(int connection, std::string& request);
-    // Sleeps up to duration; false when the server is stopping.
+    // Sleeps up to duration, and on while the replies are held; false when the server is
+    // stopping.
     bool Wait(std::chrono::milliseconds duration);
 
     std::string reply;
@@ -48,9 +58,10 @@ private:
     int listener = -1;
     std::uint16_t port = 0;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> held{false};
     mutable std::mutex lock;
     std::vector<std::string> requests;
-    int repliesSent = 0;
+    int repliesBegun = 0;
     std::thread thread;
 };
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,16 +54,18 @@ TEST(HighScoreClientTest, PostsTheFieldsInOrderAsMultipartForm) {
     EXPECT_EQ(client.TargetUrl(), server.BaseUrl() + "/highscore/gloamfieldmoor/ehs1.0.php");
 
     // A typed name is narrowed to its low bytes; a 0 unit survives as a 0 byte.
-    client.StartRequest(MakeSubmitFields(std::u16string(u"B\u00e5 x:y\0z", 7), -12, 31337));
+    const HighScoreTicket ticket =
+        client.StartRequest(MakeSubmitFields(std::u16string(u"B\u00e5 x:y\0z", 7), -12, 31337));
     WaitForResult(client);
     ASSERT_EQ(client.ResultCount(), 1u);
-    const HighScoreResult* result = client.FrontResult();
+    const std::unique_ptr<HighScoreResult> result = client.TakeResult(ticket);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->ticket, ticket);
     EXPECT_EQ(result->code, 0);
     EXPECT_EQ(result->status, HighScoreResult::kReceived);
     EXPECT_EQ(result->response, "Gloamfieldmoor:1:2:3");
-    client.PopResult();
     EXPECT_EQ(client.ResultCount(), 0u);
-    EXPECT_EQ(client.FrontResult(), nullptr);
+    EXPECT_EQ(client.TakeResult(ticket), nullptr) << "a result is handed over once";
 
     const std::vector<std::string> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -97,8 +100,9 @@ struct FaultCase {
     const char* description;
     std::string reply;
     std::int32_t status;
-    std::string response;  // expected body when received
-    int code = -1;         // expected transfer code, -1 for any
+    std::string response;      // expected body when received
+    int code = -1;             // expected transfer code, -1 for any
+    std::size_t requests = 1;  // requests the server receives
 };
 
 TEST(HighScoreClientTest, EachFinishedExchangeGivesOneResult) {
@@ -124,17 +128,24 @@ TEST(HighScoreClientTest, EachFinishedExchangeGivesOneResult) {
         {"redirect to ftp is refused before connecting",
          FakeHttpServer::Reply(302, "", "Location: " + ftp + "\r\n"), HighScoreResult::kFailed, "",
          CURLE_UNSUPPORTED_PROTOCOL},
+        {"redirect to itself fails after a few requests",
+         FakeHttpServer::Reply(302, "",
+                               std::string("Location: ") + HighScoreClient::kPath + "\r\n"),
+         HighScoreResult::kFailed, "", CURLE_TOO_MANY_REDIRECTS,
+         1 + HighScoreClient::kMaxRedirects},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.description);
         FakeHttpServer server(c.reply);
         HighScoreClient client(server.BaseUrl());
-        client.StartRequest(MakeListFields("daily"));
+        const HighScoreTicket ticket = client.StartRequest(MakeListFields("daily"));
         WaitForResult(client);
         // Nothing else arrives later for the same exchange.
         std::this_thread::sleep_for(50ms);
         ASSERT_EQ(client.ResultCount(), 1u);
-        const HighScoreResult& result = *client.FrontResult();
+        const std::unique_ptr<HighScoreResult> taken = client.TakeResult(ticket);
+        ASSERT_NE(taken, nullptr);
+        const HighScoreResult& result = *taken;
         EXPECT_EQ(result.status, c.status) << "code " << result.code;
         if (c.code >= 0) {
             EXPECT_EQ(result.code, c.code);
@@ -142,6 +153,7 @@ TEST(HighScoreClientTest, EachFinishedExchangeGivesOneResult) {
         if (c.status == HighScoreResult::kReceived) {
             EXPECT_EQ(result.response, c.response);
         }
+        EXPECT_EQ(server.Requests().size(), c.requests);
     }
     std::vector<HighScoreListRow> rows;
     EXPECT_FALSE(ReadHighScoreList("<html>Internal Server Error</html>", rows));
@@ -150,33 +162,37 @@ TEST(HighScoreClientTest, EachFinishedExchangeGivesOneResult) {
 TEST(HighScoreClientTest, RefusedConnectionFailsAtOnce) {
     RefusingPort port;
     HighScoreClient client(port.BaseUrl());
-    client.StartRequest(MakeListFields("alltime"));
+    const HighScoreTicket ticket = client.StartRequest(MakeListFields("alltime"));
     const auto elapsed = WaitForResult(client);
     EXPECT_LT(elapsed, 3s);
-    ASSERT_EQ(client.ResultCount(), 1u);
-    EXPECT_EQ(client.FrontResult()->status, HighScoreResult::kFailed);
-    EXPECT_NE(client.FrontResult()->code, 0);
+    const std::unique_ptr<HighScoreResult> result = client.TakeResult(ticket);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->status, HighScoreResult::kFailed);
+    EXPECT_NE(result->code, 0);
 }
 
 TEST(HighScoreClientTest, SilentServerFailsAfterTheTimeLimit) {
     FakeHttpServer server(FakeHttpServer::kSilent);
     HighScoreClient client(server.BaseUrl());
-    client.StartRequest(MakeListFields("alltime"));
+    const HighScoreTicket ticket = client.StartRequest(MakeListFields("alltime"));
     const auto elapsed = WaitForResult(client);
     EXPECT_GE(elapsed, 5500ms);
     EXPECT_LT(elapsed, 10s);
-    ASSERT_EQ(client.ResultCount(), 1u);
-    EXPECT_EQ(client.FrontResult()->status, HighScoreResult::kFailed);
+    const std::unique_ptr<HighScoreResult> result = client.TakeResult(ticket);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->status, HighScoreResult::kFailed);
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST(HighScoreClientTest, RequestWhileBusyIsDropped) {
     FakeHttpServer server(FakeHttpServer::Reply(200, "Gloamfieldmoor:1:2:3"), 300ms);
     HighScoreClient client(server.BaseUrl());
-    client.StartRequest(MakeSubmitFields(u"first", 1, 1));
+    const HighScoreTicket first = client.StartRequest(MakeSubmitFields(u"first", 1, 1));
+    EXPECT_NE(first, kNoHighScoreTicket);
     std::this_thread::sleep_for(5ms);
     EXPECT_TRUE(client.Busy());
-    client.StartRequest(MakeSubmitFields(u"second", 2, 2));
+    // The requester learns that nothing was started for it.
+    EXPECT_EQ(client.StartRequest(MakeSubmitFields(u"second", 2, 2)), kNoHighScoreTicket);
     WaitForResult(client);
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(client.ResultCount(), 1u);
@@ -185,9 +201,43 @@ TEST(HighScoreClientTest, RequestWhileBusyIsDropped) {
 
     // Once the result is in, the client is free for the next exchange.
     EXPECT_FALSE(client.Busy());
-    client.StartRequest(MakeSubmitFields(u"third", 3, 3));
+    const HighScoreTicket third = client.StartRequest(MakeSubmitFields(u"third", 3, 3));
+    EXPECT_NE(third, kNoHighScoreTicket);
+    EXPECT_NE(third, first);
     EXPECT_TRUE(WaitUntil([&] { return client.ResultCount() == 2u; }));
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST(HighScoreClientTest, OnlyTheRequesterTakesItsResultAndAbandonedOnesAreDropped) {
+    FakeHttpServer server(FakeHttpServer::Reply(200, "Gloamfieldmoor:1:2:3"),
+                          FakeHttpServer::kHeld);
+    HighScoreClient client(server.BaseUrl());
+
+    // Given up while on its way (its screen was left): dropped when it arrives.
+    const HighScoreTicket abandoned = client.StartRequest(MakeListFields("daily"));
+    EXPECT_EQ(client.TakeResult(abandoned), nullptr) << "still running";
+    client.Abandon(abandoned);
+    server.Release();
+    ASSERT_TRUE(WaitUntil([&] { return !client.Busy(); }));
+    EXPECT_EQ(server.RepliesBegun(), 1);
+    EXPECT_EQ(client.ResultCount(), 0u);
+
+    // Kept for its own ticket only.
+    const HighScoreTicket kept = client.StartRequest(MakeListFields("monthly"));
+    WaitForResult(client);
+    EXPECT_EQ(client.TakeResult(abandoned), nullptr);
+    EXPECT_EQ(client.TakeResult(kNoHighScoreTicket), nullptr);
+    ASSERT_EQ(client.ResultCount(), 1u);
+    const std::unique_ptr<HighScoreResult> result = client.TakeResult(kept);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->response, "Gloamfieldmoor:1:2:3");
+
+    // Given up once finished: dropped at once.
+    const HighScoreTicket late = client.StartRequest(MakeListFields("alltime"));
+    WaitForResult(client);
+    client.Abandon(late);
+    EXPECT_EQ(client.ResultCount(), 0u);
+    EXPECT_EQ(client.TakeResult(late), nullptr);
 }
 
 TEST(HighScoreClientTest, DestructionWaitsForTheRunningWorker) {
@@ -196,9 +246,9 @@ TEST(HighScoreClientTest, DestructionWaitsForTheRunningWorker) {
         HighScoreClient client(server.BaseUrl());
         client.StartRequest(MakeListFields("daily"));
         ASSERT_TRUE(WaitUntil([&] { return !server.Requests().empty(); }));
-        EXPECT_EQ(server.RepliesSent(), 0);
+        EXPECT_EQ(server.RepliesBegun(), 0);
     }
-    EXPECT_EQ(server.RepliesSent(), 1) << "the client was gone before its exchange ended";
+    EXPECT_EQ(server.RepliesBegun(), 1) << "the client was gone before its exchange ended";
 }
 
 TEST(HighScoreClientTest, BaseAddressComesFromTheEnvironment) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "highscores/HighScoreContainer.h"
@@ -18,15 +19,14 @@ using HighScoreContainerServiceTest = HighScoreWindowTest;
 
 // Runs one submission to its end; false when no answer with data arrived.
 bool Submit(HighScoreClient& client, const std::u16string& name, std::int32_t score) {
-    client.StartRequest(MakeSubmitFields(name, score, 17));
+    const HighScoreTicket ticket = client.StartRequest(MakeSubmitFields(name, score, 17));
     const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (client.ResultCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::unique_ptr<HighScoreResult> result = client.TakeResult(ticket);
+    while (result == nullptr && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(2ms);
+        result = client.TakeResult(ticket);
     }
-    const bool received =
-        client.ResultCount() > 0 && client.FrontResult()->status == HighScoreResult::kReceived;
-    client.PopResult();
-    return received;
+    return result != nullptr && result->status == HighScoreResult::kReceived;
 }
 
 TEST_F(HighScoreContainerServiceTest, OnlineTabsListTheSubmittedGames) {

@@ -337,7 +337,7 @@ TEST_F(HighScoreContainerTest, AnswerForALeftTabIsNotShownUnderTheNewOne) {
     ClickTab(*panel, HighScoreContainer::kTabLocal);
     EXPECT_FALSE(panel->GetConnectionWindow()->IsVisible());
     WaitUntilSettled(client);
-    EXPECT_EQ(server.RepliesSent(), 1);
+    EXPECT_EQ(server.RepliesBegun(), 1);
     EXPECT_EQ(FilledRows(*panel->GetList()), (Rows{{u"1", u"Local", u"1"}}));
     EXPECT_FALSE(panel->GetConnectionWindow()->IsVisible());
     ExpectSelected(*panel, HighScoreContainer::kTabLocal);
@@ -346,7 +346,7 @@ TEST_F(HighScoreContainerTest, AnswerForALeftTabIsNotShownUnderTheNewOne) {
     ClickTab(*panel, HighScoreContainer::kTabDaily);
     ClickTab(*panel, HighScoreContainer::kTabMonthly);
     EXPECT_TRUE(panel->GetConnectionWindow()->IsVisible());
-    ASSERT_TRUE(RunFramesUntil([&] { return server.RepliesSent() == 3; }));
+    ASSERT_TRUE(RunFramesUntil([&] { return server.RepliesBegun() == 3; }));
     WaitUntilSettled(client);
     EXPECT_EQ(ActionsOf(server), (std::vector<std::string>{"daily", "daily", "monthly"}));
     EXPECT_EQ(FilledRows(*panel->GetList()), (Rows{{u"1", u"alpha", u"100"}}));
@@ -354,29 +354,48 @@ TEST_F(HighScoreContainerTest, AnswerForALeftTabIsNotShownUnderTheNewOne) {
     ExpectSelected(*panel, HighScoreContainer::kTabMonthly);
 }
 
-// The client's queue is shared with the game-complete screen: a submission that finished after
-// the screen changed is not a list.
-TEST_F(HighScoreContainerTest, LeftoverSubmitAnswerIsNotShownAsAList) {
+// The client also carries the game-complete screen's submissions: their answers are not lists,
+// and they stay for the screen that asked.
+TEST_F(HighScoreContainerTest, SubmitAnswersAreLeftToTheirRequesterAndNotShownAsAList) {
     ASSERT_TRUE(HighScoreTable::AddScore(u"Local", 1));
     FakeHttpServer server(FakeHttpServer::Reply(200, "Gloamfieldmoor:3:5:7:9"), 200ms);
     HighScoreClient client(server.BaseUrl());
     client.StartRequest(MakeSubmitFields(u"Player", 500, 1));
     HighScoreContainer* panel = MakePanel(client);
 
-    // While the submission runs, TOP 100 waits for it; its answer is dropped, then the list comes.
+    // While the submission runs, TOP 100 waits for it, then the list comes.
     ClickTab(*panel, HighScoreContainer::kTabTop100);
-    ASSERT_TRUE(RunFramesUntil([&] { return server.RepliesSent() == 2; }));
-    WaitUntilSettled(client);
+    ASSERT_TRUE(RunFramesUntil([&] { return server.RepliesBegun() == 2; }));
+    ASSERT_TRUE(RunFramesUntil([&] { return !client.Busy() && client.ResultCount() == 1; }));
+    RunFrame();
     EXPECT_EQ(ActionsOf(server), (std::vector<std::string>{"submit", "alltime"}));
     // The same reply served as a list: two pairs.
     EXPECT_EQ(FilledRows(*panel->GetList()), (Rows{{u"1", u"3", u"5"}, {u"2", u"7", u"9"}}));
+    EXPECT_EQ(client.ResultCount(), 1u) << "the submission's answer was taken by the panel";
 
     // A submission answer that arrives while no fetch runs leaves the shown list alone.
     ClickTab(*panel, HighScoreContainer::kTabLocal);
     client.StartRequest(MakeSubmitFields(u"Player", 500, 2));
-    WaitUntilSettled(client);
+    ASSERT_TRUE(RunFramesUntil([&] { return !client.Busy() && client.ResultCount() == 2; }));
+    RunFrame();
     EXPECT_EQ(FilledRows(*panel->GetList()), (Rows{{u"1", u"Local", u"1"}}));
     EXPECT_FALSE(panel->GetConnectionWindow()->IsVisible());
+    EXPECT_EQ(client.ResultCount(), 2u);
+}
+
+// The high-score screen was left while a list was on its way: nobody takes that answer.
+TEST_F(HighScoreContainerTest, AnswerForAPanelThatIsGoneIsDropped) {
+    FakeHttpServer server(FakeHttpServer::Reply(200, "Gloamfieldmoor:alpha:100"),
+                          FakeHttpServer::kHeld);
+    HighScoreClient client(server.BaseUrl());
+    HighScoreContainer* panel = MakePanel(client);
+    ClickTab(*panel, HighScoreContainer::kTabTop100);
+    ASSERT_TRUE(client.Busy());
+    Delete(panel);
+    server.Release();
+    ASSERT_TRUE(RunFramesUntil([&] { return !client.Busy(); }));
+    EXPECT_EQ(server.RepliesBegun(), 1);
+    EXPECT_EQ(client.ResultCount(), 0u);
 }
 
 TEST_F(HighScoreContainerTest, LongListShowsTheBarAndScrolls) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "highscores/HighScoreClient.h"
@@ -15,16 +16,17 @@ using namespace std::chrono_literals;
 
 // Runs one exchange to its end and returns its result (status kFailed if none arrived).
 HighScoreResult Exchange(HighScoreClient& client, std::vector<HighScoreField> fields) {
-    client.StartRequest(std::move(fields));
+    const HighScoreTicket ticket = client.StartRequest(std::move(fields));
     const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (client.ResultCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::unique_ptr<HighScoreResult> taken = client.TakeResult(ticket);
+    while (taken == nullptr && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(2ms);
+        taken = client.TakeResult(ticket);
     }
     HighScoreResult result;
     result.status = HighScoreResult::kFailed;
-    if (client.ResultCount() > 0) {
-        result = *client.FrontResult();
-        client.PopResult();
+    if (taken != nullptr) {
+        result = *taken;
     }
     return result;
 }

@@ -1,56 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "app/ErrorLog.h"
-#include "app/Startup.h"
 #include "app/StateManager.h"
 #include "highscores/HighScoreContainer.h"
 #include "screens/GameSession.h"
+#include "screens/ScreenFixture.h"
 #include "screens/StateGameComplete.h"
 #include "screens/StateMenu.h"
 #include "screens/StatePreGame.h"
 #include "screens/StateViewHighScore.h"
-#include "support/GLWindow.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIText.h"
 #include "weapons/Weapon.h"
-#include "world/Level.h"
-#include "world/WorldSetup.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Runs in a fresh working folder whose Source/ links to the generated images and sounds, with
-// the shared world (town, crow pool, perches) built once.
-class ScreensTest : public GLTest {
-protected:
-    static void SetUpTestSuite() {
-        GLTest::SetUpTestSuite();
-        const char* data = std::getenv("CROW_TEST_DATA");
-        ASSERT_NE(data, nullptr);
-        const fs::path dir =
-            fs::path(::testing::TempDir()) / ("screens-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "Source");
-        fs::create_directory_symlink(fs::path(data) / "Graphics", dir / "Source" / "Graphics");
-        fs::create_directory_symlink(fs::path(data) / "Sounds", dir / "Source" / "Sounds");
-        fs::current_path(dir);
-        ErrorLog::SetPathForTesting((dir / "ErrorLog.txt").string());
-        RegisterStartupSequences();
-        ASSERT_TRUE(SetupWorld());
-    }
-    void SetUp() override {
-        GLTest::SetUp();
-        GameSession::Get().Reset();
-    }
-    void TearDown() override { Level::Get().WaitForGeneration(); }
-};
+using ScreensTest = ScreenTest;
 
 TEST_F(ScreensTest, MenuButtonsWorkOnlyOnceArrivedAndStartWinsOverQuit) {
     StateManager manager;

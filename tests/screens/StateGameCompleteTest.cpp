@@ -1,0 +1,252 @@
+// The game-complete screen's online submission, against fake services on loopback: the screen
+// acts only on the answer to its own submission, submits a game once, and records locally what
+// it posted.
+#include "screens/StateGameComplete.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/InputManager.h"
+#include "app/StateManager.h"
+#include "app/WindowMessage.h"
+#include "highscores/FakeHttpServer.h"
+#include "highscores/HighScoreClient.h"
+#include "highscores/HighScoreTable.h"
+#include "highscores/RankWindow.h"
+#include "screens/GameSession.h"
+#include "screens/ScreenConstants.h"
+#include "screens/ScreenFixture.h"
+#include "ui/IUIButton.h"
+#include "ui/IUIText.h"
+#include "ui/IUITextbox.h"
+#include "ui/LoadingWindow.h"
+#include "ui/UIRoot.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Rows = std::vector<std::vector<std::u16string>>;
+using GameCompleteTest = ScreenTest;
+
+constexpr float kFrame = 0.05f;
+
+// One frame of the game: the UI, then the screens.
+void RunFrame(StateManager& manager) {
+    UpdateUI(kFrame);
+    manager.Update(kFrame);
+}
+
+// Waits (bounded) until condition holds, without running frames.
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Frames (a few milliseconds apart) until condition holds; false when it did not within 15 s.
+bool RunFramesUntil(StateManager& manager, const std::function<bool()>& condition) {
+    return WaitUntil([&] {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(4ms);
+        RunFrame(manager);
+        return false;
+    });
+}
+
+void SendMouse(std::uint32_t code, int x, int y) {
+    InputManager::Get().HandleMessage(code, 0, PackMousePosition(x, y));
+}
+
+// A full click on the middle of a button: press (one frame), release (one frame).
+void Click(StateManager& manager, const IUIButton& button) {
+    const int x = static_cast<int>(button.GetPosition().x + button.GetSize().x / 2.0f);
+    const int y = static_cast<int>(button.GetPosition().y + button.GetSize().y / 2.0f);
+    SendMouse(kMsgMouseMove, x, y);
+    SendMouse(kMsgLeftButtonDown, x, y);
+    RunFrame(manager);
+    SendMouse(kMsgLeftButtonUp, x, y);
+    RunFrame(manager);
+}
+
+// A game over after round 12 with all crows dealt with (900000 bonus on 5000 points), its
+// screen current and arrived.
+StateGameComplete* BeginGameComplete(StateManager& manager, HighScoreClient& client) {
+    GameSession& session = GameSession::Get();
+    session.Reset();
+    session.round = 12;
+    session.score = 5000;
+    auto* complete = new StateGameComplete(client);
+    complete->SetUp(false);
+    manager.SetState(complete);
+    EXPECT_TRUE(RunFramesUntil(manager, [&] { return complete->animationDone; }));
+    return complete;
+}
+
+// The local list as (name, score) rows.
+Rows LocalRecords() {
+    std::vector<std::u16string> ranks;
+    std::vector<std::u16string> names;
+    std::vector<std::u16string> scores;
+    HighScoreTable::LoadForDisplay(ranks, names, scores);
+    Rows rows;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        rows.push_back({names[i], scores[i]});
+    }
+    return rows;
+}
+
+// The value of a form field of a raw multipart request, or "" when it has none.
+std::string FieldOf(const std::string& request, const std::string& name) {
+    const std::string marker = "name=\"" + name + "\"\r\n\r\n";
+    const std::size_t start = request.find(marker);
+    if (start == std::string::npos) {
+        return "";
+    }
+    const std::size_t value = start + marker.size();
+    return request.substr(value, request.find("\r\n", value) - value);
+}
+
+// The connection window's failure notice is up and both buttons can be used again.
+void ExpectFailureShown(const StateGameComplete& complete) {
+    const LoadingWindow& window = *complete.GetConnectionWindow();
+    EXPECT_TRUE(window.IsVisible());
+    EXPECT_EQ(window.GetMessage()->GetText(), u"Connection failed!");
+    EXPECT_TRUE(window.GetOkButton()->IsVisible());
+    EXPECT_FALSE(complete.GetSubmitButton()->disabled);
+    EXPECT_FALSE(complete.GetMenuButton()->disabled);
+    EXPECT_EQ(complete.GetPlacementWindow(), nullptr);
+}
+
+TEST_F(GameCompleteTest, AnswersToOtherRequestsAreLeftToTheirRequester) {
+    // A list fetch of the high-score screen finished after that screen was left: a list whose
+    // tokens, read as ranks, would place the player 5th on the monthly list; or a failure.
+    FakeHttpServer lists(FakeHttpServer::Reply(200, "Gloamfieldmoor:ann:5:bob:3"));
+    RefusingPort refused;
+    const struct {
+        const char* name;
+        std::string url;
+    } cases[] = {{"list answer", lists.BaseUrl()}, {"failed fetch", refused.BaseUrl()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HighScoreClient client(c.url);
+        client.StartRequest(MakeListFields("alltime"));
+        ASSERT_TRUE(WaitUntil([&] { return client.ResultCount() == 1; }));
+
+        StateManager manager;
+        StateGameComplete* complete = BeginGameComplete(manager, client);
+        ASSERT_TRUE(RunFramesUntil(manager, [&] { return complete->GetBonus() == 0; }));
+        EXPECT_EQ(complete->GetPlacementWindow(), nullptr);
+        EXPECT_FALSE(complete->GetSubmitButton()->disabled);
+        EXPECT_FALSE(complete->GetMenuButton()->disabled);
+        EXPECT_FALSE(complete->GetConnectionWindow()->IsVisible());
+        EXPECT_FALSE(complete->GetConnectionWindow()->GetOkButton()->IsVisible());
+        EXPECT_EQ(LocalRecords(), Rows{});
+        EXPECT_EQ(client.ResultCount(), 1u) << "the answer stays for its own requester";
+    }
+}
+
+TEST_F(GameCompleteTest, SubmissionOfALeftScreenIsNotTakenByTheNextGame) {
+    FakeHttpServer server(FakeHttpServer::Reply(200, "Gloamfieldmoor:3:5:7"),
+                          FakeHttpServer::kHeld);
+    HighScoreClient client(server.BaseUrl());
+    StateManager manager;
+
+    // Submit, then back to the menu while the answer is still on its way.
+    StateGameComplete* first = BeginGameComplete(manager, client);
+    Click(manager, *first->GetSubmitButton());
+    Click(manager, *first->GetMenuButton());
+    ASSERT_TRUE(RunFramesUntil(manager, [&] { return manager.GetCurrent() != first; }));
+
+    StateGameComplete* next = BeginGameComplete(manager, client);
+    server.Release();
+    ASSERT_TRUE(RunFramesUntil(manager, [&] { return !client.Busy(); }));
+    RunFrame(manager);
+    EXPECT_EQ(next->GetPlacementWindow(), nullptr);
+    EXPECT_FALSE(next->GetConnectionWindow()->IsVisible());
+    EXPECT_FALSE(next->GetSubmitButton()->disabled);
+    EXPECT_FALSE(next->GetMenuButton()->disabled);
+    EXPECT_EQ(LocalRecords(), (Rows{{u"Anonymous", u"905000"}})) << "the first game, saved once";
+    EXPECT_EQ(client.ResultCount(), 0u) << "nobody waits for that answer any more";
+}
+
+TEST_F(GameCompleteTest, SubmittingDuringTheCountUpPostsAndRecordsTheWholeScoreOnce) {
+    FakeHttpServer server(FakeHttpServer::Reply(200, "Gloamfieldmoor:150:42:7"),
+                          FakeHttpServer::kHeld);
+    HighScoreClient client(server.BaseUrl());
+    StateManager manager;
+    StateGameComplete* complete = BeginGameComplete(manager, client);
+    complete->GetNameBox()->SetText(u"Ada", kUiFont);
+    ASSERT_TRUE(RunFramesUntil(manager, [&] { return complete->GetBonus() < 900000; }));
+    ASSERT_GT(complete->GetBonus(), 0);
+
+    Click(manager, *complete->GetSubmitButton());
+    EXPECT_EQ(complete->GetBonus(), 0);
+    EXPECT_EQ(GameSession::Get().score, 905000);
+    EXPECT_TRUE(complete->GetConnectionWindow()->IsVisible());
+    // On its way: Submit cannot be used; a name typed now is not the one posted.
+    RunFrame(manager);
+    EXPECT_TRUE(complete->GetSubmitButton()->disabled);
+    complete->GetNameBox()->SetText(u"Later", kUiFont);
+    server.Release();
+    ASSERT_TRUE(RunFramesUntil(manager, [&] { return complete->GetPlacementWindow() != nullptr; }));
+    EXPECT_EQ(complete->GetPlacementWindow()->GetMessage()->GetText(),
+              RankWindow::PlacementMessage(2, 7));
+
+    // A second click 0.2 s later, while the buttons start to drop away.
+    for (int frame = 0; frame < 4; ++frame) {
+        RunFrame(manager);
+    }
+    Click(manager, *complete->GetSubmitButton());
+    ASSERT_TRUE(RunFramesUntil(manager, [&] { return !client.Busy(); }));
+    RunFrame(manager);
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(FieldOf(requests[0], "name"), "Ada");
+    EXPECT_EQ(FieldOf(requests[0], "score"), "905000");
+    EXPECT_EQ(LocalRecords(), (Rows{{u"Ada", u"905000"}}));
+    EXPECT_EQ(GameSession::Get().score, 905000);
+    EXPECT_TRUE(complete->GetSubmitButton()->disabled);
+    EXPECT_TRUE(complete->GetMenuButton()->disabled);
+}
+
+TEST_F(GameCompleteTest, SubmissionTurnedAwayOrFailedCanBeRetried) {
+    FakeHttpServer server(FakeHttpServer::Reply(500, "<html>Internal error</html>"),
+                          FakeHttpServer::kHeld);
+    HighScoreClient client(server.BaseUrl());
+    // A fetch of another screen still runs: the client turns the submission away.
+    client.StartRequest(MakeListFields("daily"));
+    StateManager manager;
+    StateGameComplete* complete = BeginGameComplete(manager, client);
+    Click(manager, *complete->GetSubmitButton());
+    ExpectFailureShown(*complete);
+    server.Release();
+    ASSERT_TRUE(RunFramesUntil(manager, [&] { return !client.Busy(); }));
+    RunFrame(manager);
+    EXPECT_EQ(client.ResultCount(), 1u) << "the fetch's answer stays for its own requester";
+
+    // Now the submission goes out, and the error page fails it; a failure can be retried too.
+    for (std::size_t attempt = 2; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Click(manager, *complete->GetSubmitButton());
+        ASSERT_TRUE(RunFramesUntil(
+            manager, [&] { return server.Requests().size() == attempt && !client.Busy(); }));
+        RunFrame(manager);
+        ExpectFailureShown(*complete);
+        EXPECT_EQ(FieldOf(server.Requests().back(), "action"), "submit");
+    }
+    EXPECT_EQ(LocalRecords(), Rows{});
+}
+
+}  // namespace
