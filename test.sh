@@ -17,6 +17,8 @@ fuzz_dir=build/fuzz
 # The form of the code: clang-format clean everywhere.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 echo "clang-format: clean"
+# The layers of src/: no #include points upward, and the allowed list has no cycle.
+./scripts/check-includes.sh
 
 trap crow_stop_xvfb EXIT
 # shellcheck disable=SC2119 # no command prefix for the Xvfb

@@ -1,34 +1,11 @@
-# crow_subsystem(<name> [DIR <folder>] [FILES <names...>] [EXCLUDE <names...>] LIBS <deps...>):
-# builds src/<folder>/*.cpp (folder defaults to name; FILES picks named sources only, EXCLUDE
-# leaves named sources out) into the static library crow_<name>. A subsystem without sources yet
-# is an interface library, so the rest builds.
+# crow_subsystem(<name> LIBS <deps...>): builds src/<name>/*.cpp into the static library
+# crow_<name>, which links the libraries below it that it uses.
 function(crow_subsystem name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS;FILES;EXCLUDE" ${ARGN})
-  if(NOT ARG_DIR)
-    set(ARG_DIR ${name})
-  endif()
-  if(ARG_FILES)
-    set(sources "")
-    foreach(f ${ARG_FILES})
-      if(EXISTS ${CMAKE_SOURCE_DIR}/src/${ARG_DIR}/${f})
-        list(APPEND sources ${CMAKE_SOURCE_DIR}/src/${ARG_DIR}/${f})
-      endif()
-    endforeach()
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${ARG_DIR}/*.cpp)
-  endif()
-  foreach(f ${ARG_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/${ARG_DIR}/${f})
-  endforeach()
-  if(sources)
-    add_library(crow_${name} STATIC ${sources})
-    target_include_directories(crow_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(crow_${name} PUBLIC ${ARG_LIBS} PRIVATE crow_warnings)
-  else()
-    add_library(crow_${name} INTERFACE)
-    target_include_directories(crow_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(crow_${name} INTERFACE ${ARG_LIBS})
-  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
+  add_library(crow_${name} STATIC ${sources})
+  target_include_directories(crow_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(crow_${name} PUBLIC ${ARG_LIBS} PRIVATE crow_warnings)
 endfunction()
 
 # crow_gtest(<name> SOURCES <files...> LIBS <libs...> [WORKDIR <dir>] [LABELS <labels...>]

@@ -17,6 +17,8 @@ packages=(
   # tests and tools
   libpng-dev zlib1g-dev
   xvfb xauth xdotool imagemagick curl wrk procps
+  # the form checks
+  python3 clang-format clang-tidy
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/Startup.h"
+#include "game/Startup.h"
 
 // The command line is the program's arguments joined by single spaces, as the game compares the
 // whole string.

@@ -1,10 +1,10 @@
 #include "BenchScripts.h"
 
-#include "app/Game.h"
 #include "app/State.h"
 #include "e2e/ScriptedRun.h"
 #include "e2e/WholeGameSteps.h"
-#include "screens/GameSession.h"
+#include "game/Game.h"
+#include "weapons/GameSession.h"
 #include "weapons/WeaponCatalogue.h"
 #include "world/CrowManager.h"
 

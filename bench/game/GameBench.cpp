@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "BenchScripts.h"
-#include "app/Game.h"
 #include "app/InputManager.h"
 #include "app/Platform.h"
 #include "e2e/ScriptedRun.h"
 #include "engine/GraphicsEngine.h"
+#include "game/Game.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "app/InputManager.h"
 #include "app/Random.h"
 #include "app/WideString.h"
@@ -13,8 +12,8 @@
 #include "highscores/HighScoreResponse.h"
 #include "highscores/HighScoreTable.h"
 #include "highscores/RankWindow.h"
-#include "screens/GameSession.h"
 #include "screens/ScreenConstants.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScreenParts.h"
 #include "screens/StateMenu.h"
 #include "screens/StateViewHighScore.h"
@@ -22,6 +21,7 @@
 #include "ui/IUIText.h"
 #include "ui/IUITextbox.h"
 #include "ui/LoadingWindow.h"
+#include "weapons/GameSession.h"
 #include "world/ScrollTransition.h"
 #include "world/SilhouetteManager.h"
 
@@ -99,7 +99,7 @@ void StateGameComplete::SetUp(bool crowsRemain) {
     connectionWindow->Configure(u"Connection failed!", u"Connecting...");
     connectionWindow->Hide();
 
-    Game::Get().ShowCursor();
+    ScreenHost::Get().ShowCursor();
     initialised = !GraphicsEngine::Get().textureLoadFailed;
 }
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
 #include "app/InputManager.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
-#include "screens/GameSession.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScreenParts.h"
 #include "screens/StateGameComplete.h"
 #include "screens/StatePreGame.h"
@@ -14,6 +13,7 @@
 #include "ui/IUINumbers.h"
 #include "ui/IUIStatusBar.h"
 #include "ui/LoadingWindow.h"
+#include "weapons/GameSession.h"
 #include "weapons/Weapon.h"
 #include "world/Bonustext.h"
 #include "world/Cloud.h"
@@ -40,7 +40,7 @@ IUIImage* MakeHint(const char16_t* texture, float x, float w, float h, Rect sour
 // Starts the menu music again, faded in over three seconds.
 void FadeToMenuMusic() {
     Channel* music = SoundManager::Get().Play(0, true, 0.0f);
-    Game::Get().CrossfadeMusic(music, 3.0f);
+    ScreenHost::Get().CrossfadeMusic(music, 3.0f);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ bool StatePlay::Init() {
         MakeHint(u"Graphics/MouseArrow.png", 472.0f, 25.0f, 23.0f, Rect{25, 0, -25, 23}));
 
     lastDrag = Vector2{-1.0f, 0.0f};
-    Game::Get().HideCursor();
+    ScreenHost::Get().HideCursor();
 
     loadingWindow = new LoadingWindow(u"Graphics/VapenBakgrund.png", 400.0f, 200.0f);
     loadingWindow->Configure(u"Generating level", u"Generating level");
@@ -188,7 +188,7 @@ void StatePlay::Update(float dt) {
         if (crowManager->GetActiveCount() == 0) {
             weapon->Deselect();
             reloadBar->Hide();
-            Game::Get().ShowCursor();
+            ScreenHost::Get().ShowCursor();
         } else {
             weapon->Update(dt);
         }
@@ -268,5 +268,5 @@ void StatePlay::CheckRoundEnd() {
         shop->Init();
         nextState = shop;
     }
-    Game::Get().ShowCursor();
+    ScreenHost::Get().ShowCursor();
 }

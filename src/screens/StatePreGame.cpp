@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Game.h"
 #include "app/InputManager.h"
 #include "app/WideString.h"
 #include "engine/DrawableObject.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
-#include "screens/GameSession.h"
 #include "screens/ScreenConstants.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScreenParts.h"
 #include "screens/StateMenu.h"
 #include "screens/StatePlay.h"
@@ -18,6 +17,7 @@
 #include "ui/IUIImage.h"
 #include "ui/IUINumbers.h"
 #include "ui/IUIText.h"
+#include "weapons/GameSession.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponCatalogue.h"
 #include "world/Level.h"
@@ -114,7 +114,7 @@ bool StatePreGame::Init() {
     lastRoundText->SetTextColor(kBlack);
     lastRoundText->SetCentered(true);
 
-    Game::Get().ShowCursor();
+    ScreenHost::Get().ShowCursor();
 
     initialised = !GraphicsEngine::Get().textureLoadFailed;
     return initialised;
@@ -168,7 +168,7 @@ void StatePreGame::Update(float /*dt*/) {
         nextState = play;
         Channel* music = SoundManager::Get().Play(1, true, 0.0f);
         if (music != nullptr) {
-            Game::Get().CrossfadeMusic(music, 3.0f);
+            ScreenHost::Get().CrossfadeMusic(music, 3.0f);
         }
     } else if (backButton->clicked) {
         animationDone = false;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/Game.h"
 #include "engine/SoundChannel.h"
+#include "game/Game.h"
 
 namespace {
 

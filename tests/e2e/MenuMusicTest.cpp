@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Game.h"
 #include "e2e/ScriptedRunTest.h"
 #include "e2e/WaveFile.h"
 #include "engine/SoundChannel.h"
 #include "engine/SoundManager.h"
+#include "game/Game.h"
 
 class MenuMusic : public ScriptedRunTest {};
 

@@ -3,9 +3,9 @@
 // button ends the game; a click on the open sky does not.
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
 #include "app/State.h"
 #include "e2e/ScriptedRunTest.h"
+#include "game/Game.h"
 
 namespace {
 

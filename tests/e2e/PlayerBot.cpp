@@ -6,9 +6,9 @@
 
 #include "app/WideString.h"
 #include "e2e/WholeGameSteps.h"
-#include "screens/GameSession.h"
 #include "screens/StatePlay.h"
 #include "screens/StatePreGame.h"
+#include "weapons/GameSession.h"
 #include "weapons/Singel.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponCatalogue.h"

@@ -12,14 +12,14 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/Game.h"
 #include "app/Platform.h"
 #include "app/Random.h"
-#include "app/Startup.h"
 #include "app/WindowMessage.h"
-#include "app/WindowProcedure.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
+#include "game/Game.h"
+#include "game/Startup.h"
+#include "game/WindowProcedure.h"
 
 #ifndef CROW_DATA_DIR
 #error "CROW_DATA_DIR must name the built data folder"

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/StartupLists.h"
 #include "app/WideString.h"
+#include "game/StartupLists.h"
 
 #if !defined(CROW_SOURCE_DIR) || !defined(CROW_DATA_DIR) || !defined(CROW_GAME_EXE)
 #error "CROW_SOURCE_DIR, CROW_DATA_DIR and CROW_GAME_EXE must be defined"

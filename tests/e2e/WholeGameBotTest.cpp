@@ -14,11 +14,11 @@
 #include "e2e/ScriptedRunTest.h"
 #include "e2e/WholeGameSteps.h"
 #include "highscores/HighScoreTable.h"
-#include "screens/GameSession.h"
 #include "screens/StateGameComplete.h"
 #include "screens/StatePreGame.h"
 #include "ui/IUIButton.h"
 #include "ui/IUITextbox.h"
+#include "weapons/GameSession.h"
 
 namespace {
 

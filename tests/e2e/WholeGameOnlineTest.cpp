@@ -12,11 +12,11 @@
 #include "e2e/WholeGameSteps.h"
 #include "highscores/RankWindow.h"
 #include "highscores/ServiceProcess.h"
-#include "screens/GameSession.h"
 #include "screens/StateGameComplete.h"
 #include "screens/StateViewHighScore.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIText.h"
+#include "weapons/GameSession.h"
 
 class WholeGameOnline : public ScriptedRunTest {};
 

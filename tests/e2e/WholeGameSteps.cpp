@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "app/WindowMessage.h"
-#include "screens/GameSession.h"
 #include "screens/StateGameComplete.h"
 #include "screens/StateMenu.h"
 #include "screens/StatePlay.h"
@@ -12,6 +11,7 @@
 #include "ui/IUIListViewer.h"
 #include "ui/IUIText.h"
 #include "ui/IUITextbox.h"
+#include "weapons/GameSession.h"
 #include "world/Crow.h"
 #include "world/CrowManager.h"
 

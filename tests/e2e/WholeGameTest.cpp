@@ -11,7 +11,6 @@
 #include "e2e/ScriptedRunTest.h"
 #include "e2e/WholeGameSteps.h"
 #include "highscores/HighScoreContainer.h"
-#include "screens/GameSession.h"
 #include "screens/StateGameComplete.h"
 #include "screens/StateMenu.h"
 #include "screens/StatePlay.h"
@@ -19,6 +18,7 @@
 #include "screens/StateViewHighScore.h"
 #include "ui/IUIListViewer.h"
 #include "ui/IUITextbox.h"
+#include "weapons/GameSession.h"
 
 class WholeGame : public ScriptedRunTest {};
 

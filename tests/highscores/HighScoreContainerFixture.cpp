@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "app/InputManager.h"
-#include "app/StartupLists.h"
 #include "app/WindowMessage.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
+#include "game/StartupLists.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIListViewer.h"
 #include "ui/IUIText.h"

@@ -8,10 +8,10 @@
 
 #include "app/ErrorLog.h"
 #include "app/InputManager.h"
-#include "app/Startup.h"
+#include "game/Startup.h"
 #include "highscores/HighScoreTable.h"
-#include "screens/GameSession.h"
 #include "ui/UIRoot.h"
+#include "weapons/GameSession.h"
 #include "world/Level.h"
 #include "world/WorldSetup.h"
 

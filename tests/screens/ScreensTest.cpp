@@ -2,7 +2,6 @@
 
 #include "app/StateManager.h"
 #include "highscores/HighScoreContainer.h"
-#include "screens/GameSession.h"
 #include "screens/ScreenFixture.h"
 #include "screens/StateGameComplete.h"
 #include "screens/StateMenu.h"
@@ -10,6 +9,7 @@
 #include "screens/StateViewHighScore.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIText.h"
+#include "weapons/GameSession.h"
 #include "weapons/Weapon.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include "highscores/HighScoreClient.h"
 #include "highscores/HighScoreTable.h"
 #include "highscores/RankWindow.h"
-#include "screens/GameSession.h"
 #include "screens/ScreenConstants.h"
 #include "screens/ScreenFixture.h"
 #include "ui/IUIButton.h"
@@ -26,6 +25,7 @@
 #include "ui/IUITextbox.h"
 #include "ui/LoadingWindow.h"
 #include "ui/UIRoot.h"
+#include "weapons/GameSession.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game session: owned weapons, buying, re-selecting and a new game.
 #include <gtest/gtest.h>
 
-#include "screens/GameSession.h"
+#include "weapons/GameSession.h"
 #include "weapons/Pistol.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponCatalogue.h"

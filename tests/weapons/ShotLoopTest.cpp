@@ -7,8 +7,8 @@
 
 #include "app/InputManager.h"
 #include "app/Random.h"
-#include "screens/GameSession.h"
 #include "ui/IUIImage.h"
+#include "weapons/GameSession.h"
 #include "weapons/Pistol.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponFixture.h"

@@ -6,7 +6,7 @@
 #include "app/Random.h"
 #include "app/WindowMessage.h"
 #include "engine/AnimationTable.h"
-#include "screens/GameSession.h"
+#include "weapons/GameSession.h"
 #include "weapons/Weapon.h"
 #include "world/Cloud.h"
 #include "world/Crow.h"

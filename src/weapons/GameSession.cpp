@@ -1,4 +1,4 @@
-#include "screens/GameSession.h"
+#include "weapons/GameSession.h"
 
 #include "weapons/Bow.h"
 

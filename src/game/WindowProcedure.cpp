@@ -1,4 +1,4 @@
-#include "app/WindowProcedure.h"
+#include "game/WindowProcedure.h"
 
 #include "app/InputManager.h"
 #include "app/Platform.h"

@@ -1,4 +1,4 @@
-#include "app/Game.h"
+#include "game/Game.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@ Game::Game() {
     // The engine and the UI root must outlive the Game, whose scene lives in them.
     GraphicsEngine::Get();
     UIRoot::Get();
+    ScreenHost::Register(this);
     music.stop = [](Channel* channel) { SoundManager::Get().Stop(channel); };
     music.setVolume = [](Channel* channel, float volume) {
         SoundManager::Get().SetVolume(channel, volume);
@@ -29,6 +30,7 @@ Game::Game() {
 
 Game::~Game() {
     Teardown();
+    ScreenHost::Register(nullptr);
 }
 
 void Game::Teardown() {

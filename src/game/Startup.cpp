@@ -1,18 +1,18 @@
-#include "app/Startup.h"
+#include "game/Startup.h"
 
 #include <cstdint>
 #include <ctime>
 
-#include "app/Game.h"
 #include "app/InputManager.h"
 #include "app/MessageBox.h"
 #include "app/Platform.h"
 #include "app/Random.h"
-#include "app/StartupLists.h"
-#include "app/WindowProcedure.h"
 #include "engine/AnimationTable.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
+#include "game/Game.h"
+#include "game/StartupLists.h"
+#include "game/WindowProcedure.h"
 
 namespace {
 

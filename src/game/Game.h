@@ -3,14 +3,16 @@
 #include <functional>
 
 #include "app/StateManager.h"
+#include "screens/ScreenHost.h"
 
 class IUIImage;
 class Cursor;
 struct Channel;
 
 // The application object: the shared scene (sky, cursor), the music and its cross-fade, and the
-// screen state machine. Nothing else lives here; each screen owns its own controls.
-class Game {
+// screen state machine. Nothing else lives here; each screen owns its own controls. It hosts the
+// screens, which reach its music and cursor through ScreenHost.
+class Game final : public ScreenHost {
 public:
     static Game& Get();
 
@@ -24,14 +26,14 @@ public:
     // the screens with |dt| limited to 0.5 s. False ends the main loop.
     bool Update(float dt);
     // Starts a cross-fade from the playing music to channel over duration seconds.
-    void CrossfadeMusic(Channel* channel, float duration);
+    void CrossfadeMusic(Channel* channel, float duration) override;
     // Destroys the screens and the shared scene while the engines still run (before the context
     // goes away at shutdown).
     void Teardown();
 
     // The drawn mouse pointer; the play screen hides it while the crosshair takes its place.
-    void ShowCursor();
-    void HideCursor();
+    void ShowCursor() override;
+    void HideCursor() override;
     Cursor* GetCursor() const { return cursor; }
 
     StateManager& GetStateManager() { return stateManager; }
@@ -55,7 +57,7 @@ public:
 
 private:
     Game();
-    ~Game();
+    ~Game() override;
 
     void AdvanceCrossfade(float dt);
 
