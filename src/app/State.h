@@ -2,7 +2,9 @@
 
 // A screen of the game. Screens never switch directly: a screen writes the screen it wants next
 // into nextState (itself means stay, null ends the game) and, for an animated switch, a
-// transition into transition; the StateManager acts on both after the screen's Update.
+// transition into transition; the StateManager acts on both after the screen's Update. Both are
+// newly created objects that the StateManager takes over when it acts on them (and destroys if
+// the switch is given up); the screen never deletes them.
 class State {
 public:
     // A switch animation run by the StateManager between two screens.
@@ -14,7 +16,7 @@ public:
         virtual Transition* Update(float dt) = 0;
         // Called once when Update returned something other than this; false ends the game.
         virtual bool End() = 0;
-        // Transitions are deleted through this base by the StateManager.
+        // Transitions are owned and deleted through this base by the StateManager.
         virtual ~Transition() = default;
     };
 

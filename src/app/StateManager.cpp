@@ -1,47 +1,40 @@
 #include "app/StateManager.h"
 
+#include <utility>
+
 StateManager::~StateManager() {
     Clear();
 }
 
 void StateManager::Clear() {
-    // A transition the screen asked for but that never started is still the screen's.
-    if (current != nullptr && current->transition != nullptr && current->transition != transition) {
-        delete current->transition;
+    if (current == nullptr) {
+        return;
     }
-    delete transition;
-    transition = nullptr;
-    // The screen a running switch leads to is only reachable through the current one.
-    if (current != nullptr && current->nextState != nullptr && current->nextState != current) {
-        delete current->nextState;
-    }
-    delete current;
-    current = nullptr;
+    TakeNextState();
+    DiscardSwitch();
+    current.reset();
 }
 
 void StateManager::SetState(State* s) {
-    if (s == current) {
+    if (s == current.get()) {
         return;
     }
-    delete current;
-    current = s;
-    if (s == nullptr || s->initialised) {
-        return;
-    }
-    if (!s->Init()) {
-        delete s;
-        current = nullptr;
-        return;
-    }
-    if (s->transition != nullptr) {
-        transition = s->transition;
-        if (!transition->Begin()) {
-            delete transition;
-            transition = nullptr;
-            s->transition = nullptr;
-            delete s;
-            current = nullptr;
+    std::unique_ptr<State> shown(s);
+    if (current != nullptr) {
+        TakeNextState();
+        if (next.get() == s) {
+            // Shown at once instead of after the switch: no longer part of it.
+            static_cast<void>(next.release());
         }
+        DiscardSwitch();
+    }
+    current = std::move(shown);
+    if (current == nullptr || current->initialised) {
+        return;
+    }
+    if (!current->Init() ||
+        (current->transition != nullptr && !StartTransition(current->transition))) {
+        Clear();
     }
 }
 
@@ -54,60 +47,83 @@ bool StateManager::Update(float dt) {
             return true;
         }
         current->Update(dt);
-        if (current->nextState == current) {
+        if (current->nextState == current.get()) {
             return true;
         }
+        TakeNextState();
         if (current->transition != nullptr) {
-            transition = current->transition;
-            return transition->Begin();
+            // The switch waits until the transition ends; the current screen stays.
+            return StartTransition(current->transition);
         }
-        State* next = current->nextState;
-        delete current;
-        current = next;
-        if (current == nullptr) {
-            return true;
-        }
-        return Activate();
+        return SwitchToNext();
     }
 
-    if (current != nullptr && current->TransitionOut(dt) && current->nextState != nullptr) {
+    if (current->TransitionOut(dt) && current->nextState != nullptr) {
         current->nextState->TransitionIn(dt);
     }
     State::Transition* result = transition->Update(dt);
-    if (result == transition) {
+    if (result == transition.get()) {
         return true;
     }
+    // Owned at once, so that a chained transition is destroyed if End fails before it begins.
+    std::unique_ptr<State::Transition> following(result);
     if (!transition->End()) {
         return false;
     }
-    if (current != nullptr && current->transition == transition) {
-        current->transition = nullptr;
-    }
-    delete transition;
-    transition = result;
+    ReplaceTransition(following.release());
     if (transition != nullptr) {
         return transition->Begin();
     }
-    if (current == nullptr || current->nextState == nullptr) {
+    TakeNextState();
+    if (current->nextState == nullptr) {
         return false;
     }
-    if (current->nextState == current) {
-        current->transition = nullptr;
+    if (current->nextState == current.get()) {
+        DiscardSwitch();
         return true;
     }
-    State* next = current->nextState;
-    delete current;
-    current = next;
-    return Activate();
+    return SwitchToNext();
+}
+
+void StateManager::TakeNextState() {
+    State* asked = current->nextState == current.get() ? nullptr : current->nextState;
+    if (asked != next.get()) {
+        next.reset(asked);
+    }
+}
+
+void StateManager::DiscardSwitch() {
+    ReplaceTransition(nullptr);
+    // What is left in the fields was asked for and never started.
+    delete std::exchange(current->transition, nullptr);
+    if (next != nullptr) {
+        delete std::exchange(next->transition, nullptr);
+        next.reset();
+    }
+    current->nextState = current.get();
+}
+
+void StateManager::ReplaceTransition(State::Transition* following) {
+    if (current != nullptr && current->transition == transition.get()) {
+        current->transition = nullptr;
+    }
+    transition.reset(following);
+}
+
+bool StateManager::StartTransition(State::Transition* t) {
+    // The screen's field keeps naming the transition while it runs.
+    transition.reset(t);
+    return transition->Begin();
+}
+
+bool StateManager::SwitchToNext() {
+    current = std::move(next);
+    return current == nullptr || Activate();
 }
 
 bool StateManager::Activate() {
     if (!current->initialised && !current->Init()) {
         return false;
     }
-    if (current->transition != nullptr) {
-        transition = current->transition;
-        return transition->Begin();
-    }
-    return true;
+    return current->transition == nullptr || StartTransition(current->transition);
 }

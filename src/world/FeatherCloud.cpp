@@ -5,7 +5,16 @@
 
 bool FeatherCloud::Update(float dt) {
     UpdateInOrder(
-        feathers, [dt](Feather* feather) { return feather->Update(dt); },
-        [](Feather* finished) { FeatherManager::Get().ReturnFeather(finished); });
+        feathers, [dt](const std::unique_ptr<Feather>& feather) { return feather->Update(dt); },
+        [](std::unique_ptr<Feather> finished) {
+            FeatherManager::Get().ReturnFeather(std::move(finished));
+        });
     return !feathers.empty();
+}
+
+void FeatherCloud::ReturnFeathers() {
+    for (std::unique_ptr<Feather>& feather : feathers) {
+        FeatherManager::Get().ReturnFeather(std::move(feather));
+    }
+    feathers.clear();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "world/Feather.h"
 
 // One burst of feathers. The feathers are borrowed from the FeatherManager's pool while the
-// cloud is alive; each one goes back to the pool (hidden) as soon as it finishes.
+// cloud is alive: the cloud holds them, and each one goes back to the pool (hidden) as soon as
+// it finishes.
 class FeatherCloud {
 public:
     FeatherCloud() = default;
@@ -18,13 +20,15 @@ public:
     // while the cloud still has feathers.
     virtual bool Update(float dt);
 
-    // Adds a launched feather to the cloud.
-    void Add(Feather* feather) { feathers.push_back(feather); }
-    // Forgets every feather, keeping the list's storage for the cloud's next burst.
-    void Clear() { feathers.clear(); }
+    // Adds a launched feather to the cloud, which holds it until it finishes.
+    void Add(std::unique_ptr<Feather> feather) { feathers.push_back(std::move(feather)); }
+    // Returns every feather to the pool, keeping the list's storage for the cloud's next burst.
+    void ReturnFeathers();
     std::size_t GetFeatherCount() const { return feathers.size(); }
-    Feather* GetFeather(std::size_t i) const { return i < feathers.size() ? feathers[i] : nullptr; }
+    Feather* GetFeather(std::size_t i) const {
+        return i < feathers.size() ? feathers[i].get() : nullptr;
+    }
 
 private:
-    std::vector<Feather*> feathers;
+    std::vector<std::unique_ptr<Feather>> feathers;
 };

@@ -16,6 +16,17 @@ Vector2 RandomDiscVector() {
     return Vector2{std::cos(angle) * length, std::sin(angle) * length};
 }
 
+// The top of a pool (its back), or a new object when the pool is empty.
+template <typename T>
+std::unique_ptr<T> TakeFromPool(std::vector<std::unique_ptr<T>>& pool) {
+    if (pool.empty()) {
+        return std::make_unique<T>();
+    }
+    std::unique_ptr<T> taken = std::move(pool.back());
+    pool.pop_back();
+    return taken;
+}
+
 }  // namespace
 
 FeatherManager& FeatherManager::Get() {
@@ -26,53 +37,35 @@ FeatherManager& FeatherManager::Get() {
 FeatherManager::FeatherManager() {
     // The feathers' sprites belong to the engine, which must therefore outlive this manager.
     GraphicsEngine::Get();
-    allFeathers.reserve(kInitialFeathers);
+    featherPool.reserve(kInitialFeathers);
     for (int i = 0; i < kInitialFeathers; ++i) {
-        allFeathers.push_back(std::make_unique<Feather>());
-        featherPool.push_back(allFeathers.back().get());
+        featherPool.push_back(std::make_unique<Feather>());
     }
 }
 
 FeatherCloud* FeatherManager::SpawnFeatherCloud(SpawnPoint at, int count, float spread,
                                                 Vector2 direction) {
-    FeatherCloud* cloud = nullptr;
-    if (cloudPool.empty()) {
-        allClouds.push_back(std::make_unique<FeatherCloud>());
-        cloud = allClouds.back().get();
-    } else {
-        cloud = cloudPool.back();
-        cloudPool.pop_back();
-    }
+    std::unique_ptr<FeatherCloud> cloud = TakeFromPool(cloudPool);
     for (int i = 0; i < count; ++i) {
-        Feather* feather = nullptr;
-        if (featherPool.empty()) {
-            allFeathers.push_back(std::make_unique<Feather>());
-            feather = allFeathers.back().get();
-        } else {
-            feather = featherPool.back();
-            featherPool.pop_back();
-        }
+        std::unique_ptr<Feather> feather = TakeFromPool(featherPool);
         const Vector2 disc = RandomDiscVector();
         feather->Launch(at, Vector2{disc.x * 50.0f, disc.y * 50.0f}, spread, direction);
-        cloud->Add(feather);
+        cloud->Add(std::move(feather));
     }
-    clouds.push_back(cloud);
-    return cloud;
+    clouds.push_back(std::move(cloud));
+    return clouds.back().get();
 }
 
 void FeatherManager::Update(float dt) {
     UpdateInOrder(
-        clouds, [dt](FeatherCloud* cloud) { return cloud->Update(dt); },
-        [this](FeatherCloud* finished) {
-            for (std::size_t i = 0; i < finished->GetFeatherCount(); ++i) {
-                ReturnFeather(finished->GetFeather(i));
-            }
-            finished->Clear();
-            cloudPool.push_back(finished);
+        clouds, [dt](const std::unique_ptr<FeatherCloud>& cloud) { return cloud->Update(dt); },
+        [this](std::unique_ptr<FeatherCloud> finished) {
+            finished->ReturnFeathers();
+            cloudPool.push_back(std::move(finished));
         });
 }
 
-void FeatherManager::ReturnFeather(Feather* feather) {
+void FeatherManager::ReturnFeather(std::unique_ptr<Feather> feather) {
     feather->Hide();
-    featherPool.push_back(feather);
+    featherPool.push_back(std::move(feather));
 }

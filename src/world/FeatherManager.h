@@ -10,7 +10,9 @@
 
 // Pools the feathers and the feather clouds for the whole run (499 feathers are made when the
 // manager is created, so bursts during play reuse objects; a burst that needs more makes new
-// ones, which then join the pool) and updates the clouds alive. Main thread only.
+// ones, which then join the pool) and updates the clouds alive. Every feather is held either by
+// the pool or by the cloud that borrowed it, every cloud by the pool or the list of clouds alive;
+// none is destroyed before program exit. Main thread only.
 class FeatherManager {
 public:
     static constexpr int kInitialFeathers = 499;
@@ -29,10 +31,12 @@ public:
     // No cloud alive (the play screen waits for this before it ends a round).
     bool IsEmpty() const { return clouds.empty(); }
     // Hides a finished feather and puts it on top of the pool.
-    void ReturnFeather(Feather* feather);
+    void ReturnFeather(std::unique_ptr<Feather> feather);
 
     std::size_t GetCloudCount() const { return clouds.size(); }
-    FeatherCloud* GetCloud(std::size_t i) const { return i < clouds.size() ? clouds[i] : nullptr; }
+    FeatherCloud* GetCloud(std::size_t i) const {
+        return i < clouds.size() ? clouds[i].get() : nullptr;
+    }
     std::size_t GetFeatherPoolCount() const { return featherPool.size(); }
     std::size_t GetCloudPoolCount() const { return cloudPool.size(); }
 
@@ -40,10 +44,7 @@ private:
     FeatherManager();
     ~FeatherManager() = default;
 
-    std::vector<FeatherCloud*> clouds;
-    std::vector<FeatherCloud*> cloudPool;  // the back is the top of the stack
-    std::vector<Feather*> featherPool;     // the back is the top of the stack
-    // Every feather and cloud ever made; none is destroyed before program exit.
-    std::vector<std::unique_ptr<Feather>> allFeathers;
-    std::vector<std::unique_ptr<FeatherCloud>> allClouds;
+    std::vector<std::unique_ptr<FeatherCloud>> clouds;
+    std::vector<std::unique_ptr<FeatherCloud>> cloudPool;  // the back is the top of the stack
+    std::vector<std::unique_ptr<Feather>> featherPool;     // the back is the top of the stack
 };

@@ -281,6 +281,135 @@ TEST_F(StateManagerTest, SetStateWithFailingInitLeavesTheManagerEmpty) {
     EXPECT_EQ(events, (Events{"a.init", "a.destroy"}));
 }
 
+// Replacing a screen with SetState ends the switch it asked for: the transition and the screen
+// the switch led to are destroyed before the replaced screen, unless that very screen is the one
+// shown now. The manager then runs the new screen alone.
+TEST_F(StateManagerTest, SetStateDiscardsTheSwitchTheReplacedScreenAskedFor) {
+    struct Case {
+        const char* name;
+        bool managerActed;  // a frame ran after the request, so the transition is running
+        bool showAskedFor;  // SetState is given the screen the switch leads to
+        Events events;
+    };
+    const Case cases[] = {
+        {"running switch", true, false, {"t.delete", "b.destroy", "a.destroy", "c.init"}},
+        {"request not acted on yet",
+         false,
+         false,
+         {"t.delete", "b.destroy", "a.destroy", "c.init"}},
+        {"the screen asked for", true, true, {"t.delete", "a.destroy", "b.init"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        StateManager manager;
+        auto* a = new ScriptedState("a");
+        auto* b = new ScriptedState("b");
+        auto* t = new ScriptedTransition("t", 100);
+        manager.SetState(a);
+        if (c.managerActed) {
+            a->requestNext = b;
+            a->requestTransition = t;
+            a->requestOnUpdate = 0;
+            manager.Update(0.016f);
+            ASSERT_EQ(manager.GetTransition(), t);
+        } else {
+            a->nextState = b;
+            a->transition = t;
+        }
+        State* shown = c.showAskedFor ? static_cast<State*>(b) : new ScriptedState("c");
+        events.clear();
+        manager.SetState(shown);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(manager.GetCurrent(), shown);
+        EXPECT_EQ(manager.GetTransition(), nullptr);
+
+        events.clear();
+        EXPECT_TRUE(manager.Update(0.016f));
+        const std::string name = static_cast<ScriptedState*>(shown)->name;
+        EXPECT_EQ(events, (Events{name + ".in", name + ".update"}));
+    }
+}
+
+// Closing the game destroys every screen and transition the manager holds or a screen asked for
+// and that never became current, each exactly once, the screen being left last.
+TEST_F(StateManagerTest, ClearDestroysWhatEveryPendingRequestHolds) {
+    struct Case {
+        const char* name;
+        bool chain;         // the switch's transition hands over to a second one
+        bool incomingAsks;  // the screen being switched to asked for a transition itself
+        bool switchTo;      // a asks for b (otherwise it asks for a transition but stays)
+        Events events;
+    };
+    const Case cases[] = {
+        {"chained transition running",
+         true,
+         false,
+         true,
+         {"second.delete", "b.destroy", "a.destroy"}},
+        {"incoming screen's own transition",
+         false,
+         true,
+         true,
+         {"t.delete", "own.delete", "b.destroy", "a.destroy"}},
+        {"transition asked for while staying", false, false, false, {"t.delete", "a.destroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        StateManager manager;
+        auto* a = new ScriptedState("a");
+        auto* b = new ScriptedState("b");
+        auto* t = new ScriptedTransition(c.chain ? "first" : "t", c.chain ? 1 : 100);
+        if (c.chain) {
+            t->chainTo = new ScriptedTransition("second", 100);
+        }
+        if (c.incomingAsks) {
+            b->transition = new ScriptedTransition("own", 1);
+        }
+        a->requestNext = c.switchTo ? static_cast<State*>(b) : a;
+        a->requestTransition = t;
+        a->requestOnUpdate = 0;
+        manager.SetState(a);
+        Run(manager, 2);
+        if (!c.switchTo) {
+            delete b;
+        }
+        events.clear();
+        manager.Clear();
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(manager.GetCurrent(), nullptr);
+        EXPECT_EQ(manager.GetTransition(), nullptr);
+    }
+}
+
+TEST_F(StateManagerTest, TransitionChainedByAFailingEndIsDeletedWithoutBeginning) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    auto* b = new ScriptedState("b");
+    auto* first = new ScriptedTransition("first", 1);
+    first->chainTo = new ScriptedTransition("second", 1);
+    first->endResult = false;
+    a->requestNext = b;
+    a->requestTransition = first;
+    a->requestOnUpdate = 0;
+    manager.SetState(a);
+    manager.Update(0.016f);
+    events.clear();
+    EXPECT_FALSE(manager.Update(0.016f));
+    EXPECT_EQ(events, (Events{"a.out", "b.in", "first.tick", "first.end", "second.delete"}));
+}
+
+TEST_F(StateManagerTest, SetStateWithFailingInitDestroysTheTransitionTheScreenAskedFor) {
+    StateManager manager;
+    auto* a = new ScriptedState("a");
+    a->initResult = false;
+    a->transition = new ScriptedTransition("t", 1);
+    manager.SetState(a);
+    EXPECT_EQ(manager.GetCurrent(), nullptr);
+    EXPECT_EQ(events, (Events{"a.init", "t.delete", "a.destroy"}));
+}
+
 TEST(SlideTowardsTest, StepIsCappedAtFiftyMillisecondsAndSnapsWithinOnePixel) {
     float slow = 0.0f;
     float fast = 0.0f;
