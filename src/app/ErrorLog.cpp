@@ -29,7 +29,7 @@ std::string Format(const char* format, std::time_t now) {
 
 }  // namespace
 
-void ErrorLog::Log(std::string message) {
+void ErrorLog::Log(const std::string& message) {
     std::FILE* file = std::fopen(LogPath().c_str(), "a");
     std::time_t now = Clock()();
     if (file == nullptr) {
@@ -48,7 +48,7 @@ void ErrorLog::Log(std::string message) {
     std::fclose(file);
 }
 
-void ErrorLog::Log(std::u16string message) {
+void ErrorLog::Log(const std::u16string& message) {
     Log(Narrow(message));
 }
 

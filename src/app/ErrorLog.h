@@ -10,9 +10,9 @@
 class ErrorLog {
 public:
     // Appends one line; the banner comes first when none was written yet in this run.
-    static void Log(std::string message);
+    static void Log(const std::string& message);
     // Same, with the message narrowed by keeping the low byte of each UTF-16 code unit.
-    static void Log(std::u16string message);
+    static void Log(const std::u16string& message);
 
     // Test hooks: the file written, the clock read, and the per-run banner flag.
     static void SetPathForTesting(std::string path);

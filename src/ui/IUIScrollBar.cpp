@@ -68,7 +68,9 @@ void IUIScrollBar::Configure(const std::u16string& textureName, int newOrientati
 }
 
 void IUIScrollBar::Show() {
-    IUIElement::Show();
+    // The button's own step is skipped on purpose: only the handle's sprite and the arrows are
+    // shown, and a label set on the handle stays as its owner left it.
+    IUIElement::Show();  // NOLINT(bugprone-parent-virtual-call)
     for (IUIButton* arrow : parts) {
         if (arrow != nullptr) {
             arrow->Show();
@@ -77,7 +79,7 @@ void IUIScrollBar::Show() {
 }
 
 void IUIScrollBar::Hide() {
-    IUIElement::Hide();
+    IUIElement::Hide();  // NOLINT(bugprone-parent-virtual-call): as in Show
     for (IUIButton* arrow : parts) {
         if (arrow != nullptr) {
             arrow->Hide();

@@ -148,7 +148,7 @@ TEST(DataFolder, FontGlyphsSitCentredInTheirCells) {
     datafiles::Picture tex;
     std::string why;
     ASSERT_TRUE(datafiles::loadPicture("FranklinGothicDemiCond18.png", tex, why)) << why;
-    for (int c : {'H', 'E', 'M'}) {
+    for (const char c : {'H', 'E', 'M'}) {
         int top = cell, bottom = -1;
         for (int y = 0; y < cell; ++y) {
             for (int x = 0; x < cell; ++x) {
@@ -158,7 +158,7 @@ TEST(DataFolder, FontGlyphsSitCentredInTheirCells) {
                 }
             }
         }
-        EXPECT_NEAR((top + bottom) / 2.0, cell / 2.0, 1.5) << static_cast<char>(c);
+        EXPECT_NEAR((top + bottom) / 2.0, cell / 2.0, 1.5) << c;
     }
 }
 

@@ -21,7 +21,7 @@ protected:
     }
 
     // Starts the service; without settings, with no rate limit.
-    void Serve(ServerSettings settings = Unlimited()) {
+    void Serve(const ServerSettings& settings = Unlimited()) {
         service_ = std::make_unique<ServiceHarness>(*database_, settings, clock_);
         std::string error;
         ASSERT_TRUE(service_->Start(error)) << error;

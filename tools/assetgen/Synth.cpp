@@ -57,7 +57,7 @@ void mixInto(Buffer& dst, const Buffer& src, std::size_t at, double gain, bool w
     }
 }
 
-void normalise(std::vector<Buffer*> channels, double peak) {
+void normalise(const std::vector<Buffer*>& channels, double peak) {
     float largest = 0.0f;
     for (const Buffer* b : channels) {
         for (float v : *b) {

@@ -100,7 +100,7 @@ inline float softClip(float x) {
 void mixInto(Buffer& dst, const Buffer& src, std::size_t at, double gain, bool wrap = false);
 
 // Scales the buffers together so that their largest sample has magnitude `peak`.
-void normalise(std::vector<Buffer*> channels, double peak);
+void normalise(const std::vector<Buffer*>& channels, double peak);
 void normalise(Buffer& b, double peak);
 // Short linear fades at both ends, so one-shots start and stop without a click.
 void fadeEdges(Buffer& b, double inSeconds, double outSeconds);

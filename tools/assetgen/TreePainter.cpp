@@ -40,7 +40,7 @@ void TreePainter::perchLimb(Polyline pts, Pt foot, double w0, double twigsPer100
     Polyline curve = smoothCurve(pts, 4.0);
     town_.taperedLimb(curve, w0, tipWidth);
     // No twigs on the last stretch: that is where the crow stands.
-    Polyline inner(curve.begin(), curve.end() - std::min<std::ptrdiff_t>(4, curve.size() - 2));
+    Polyline inner(curve.begin(), curve.end() - std::min<std::ptrdiff_t>(4, std::ssize(curve) - 2));
     twigsAlong(inner, w0, tipWidth, twigsPer100, 0);
 }
 
