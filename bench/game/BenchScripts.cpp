@@ -30,13 +30,13 @@ BenchScript IdleOnFirstScreen() {
 
 // From the menu through the shop (where the weapon is bought with a generous score) to a round
 // whose whole flock sits on the town.
-bool ReachRoundWith(ScriptedRun& run, int weaponIndex) {
+bool ReachRoundWith(ScriptedRun& run, WeaponId weapon) {
     if (!WaitForMenu(run) || OpenShop(run) == nullptr) {
         return false;
     }
     GameSession& session = GameSession::Get();
     session.score = 1000000;
-    session.SelectWeapon(CreateWeapon(weaponIndex));
+    session.SelectWeapon(CreateWeapon(weapon));
     return StartRound(run) != nullptr && CrowManager::Get().GetActiveCount() > 0;
 }
 
@@ -46,7 +46,7 @@ BenchScript MinigunOverTheFlock() {
     BenchScript script;
     script.name = "round-minigun";
     script.description = "a round's flock taking off while the minigun fires, aim sweeping";
-    script.prepare = [](ScriptedRun& run) { return ReachRoundWith(run, 6); };
+    script.prepare = [](ScriptedRun& run) { return ReachRoundWith(run, WeaponId::Minigun); };
     script.frame = [](ScriptedRun& run, int index) {
         const int x = 200 + (index * 7) % 624;
         run.MouseMove(x, 250 + (index * 3) % 300);
@@ -65,7 +65,7 @@ BenchScript NukeExplosion() {
     script.name = "round-nuke";
     script.description = "the nuke's fall, flash, feathers and mushroom cloud over a round";
     script.frames = 480;
-    script.prepare = [](ScriptedRun& run) { return ReachRoundWith(run, 9); };
+    script.prepare = [](ScriptedRun& run) { return ReachRoundWith(run, WeaponId::Nuke); };
     script.frame = [](ScriptedRun& run, int index) {
         if (index == 0) {
             run.MouseMove(512, 400);

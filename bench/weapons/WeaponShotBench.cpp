@@ -174,7 +174,8 @@ bool PrepareRunFolder() {
         std::fprintf(stderr, "note: no sound device (set ALSOFT_DRIVERS=null)\n");
         return true;
     }
-    for (int id = 0; id < 26; ++id) {
+    // One fixture sound for each of the game's sound ids.
+    for (int id = 0; id < kSoundCount; ++id) {
         const std::string name = "Sounds/Fixture" + std::to_string(id);
         if (!WriteOggFile("Source/" + name + ".ogg", 1, 22050, 2205, Tone(440.0, 22050)) ||
             sound.Load(std::u16string(name.begin(), name.end())) == nullptr) {

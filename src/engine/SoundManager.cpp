@@ -176,17 +176,21 @@ Sound* SoundManager::Load(const std::u16string& name) {
     return sounds.back().get();
 }
 
-const Sound* SoundManager::GetSound(int id) const {
-    if (id < 0 || static_cast<std::size_t>(id) >= sounds.size()) {
+const Sound* SoundManager::GetSound(SoundId id) const {
+    const std::int32_t index = SoundIndex(id);
+    if (index < 0 || static_cast<std::size_t>(index) >= sounds.size()) {
         return nullptr;
     }
-    return sounds[static_cast<std::size_t>(id)].get();
+    return sounds[static_cast<std::size_t>(index)].get();
 }
 
-Channel* SoundManager::Play(int id, bool loop, float volume) {
+Channel* SoundManager::Play(SoundId id, bool loop, float volume) {
+    if (playObserver) {
+        playObserver(id, loop, volume);
+    }
     const Sound* sound = ready ? GetSound(id) : nullptr;
     if (sound == nullptr) {
-        ErrorLog::Log("Sound Manager - Sound id out of bounds - " + std::to_string(id));
+        ErrorLog::Log("Sound Manager - Sound id out of bounds - " + std::to_string(SoundIndex(id)));
         return nullptr;
     }
 
@@ -220,7 +224,7 @@ Channel* SoundManager::Play(int id, bool loop, float volume) {
     alSourcePlay(channel->source);
     if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
         ErrorLog::Log("Sound Manager - Couldn't play sound - " + std::to_string(error) + ", " +
-                      std::to_string(id));
+                      std::to_string(SoundIndex(id)));
         return channel;
     }
     SetVolume(channel, volume);

@@ -3,20 +3,27 @@
 #include <AL/alc.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Sound.h"
 #include "engine/SoundChannel.h"
+#include "engine/SoundId.h"
 
 // Owns the audio device (OpenAL Soft), decodes Ogg Vorbis files completely into static buffers
 // and plays them on a fixed set of 25 channels that are reused for the whole run. A sound is
-// named by its id, its position in the order of loading. When no device can be opened the game
-// runs silent: nothing loads and every Play returns null. Main thread only.
+// named by its id, its position in the order of loading (the start-up loads the game's sounds in
+// SoundId order). When no device can be opened the game runs silent: nothing loads and every Play
+// returns null. Main thread only.
 class SoundManager {
 public:
     static constexpr int kChannelCount = 25;
+
+    // Told of every Play request: the sound, the loop flag and the volume asked for.
+    using PlayObserver = std::function<void(SoundId id, bool loop, float volume)>;
 
     static SoundManager& Get();
 
@@ -35,7 +42,7 @@ public:
     // Starts sound `id` on a free channel, looping or once, at `volume` (gain 0..1). When no
     // channel is free, channels whose sound has finished are released first. Null when not
     // started, the id is out of range (both logged) or all 25 channels are busy.
-    Channel* Play(int id, bool loop, float volume);
+    Channel* Play(SoundId id, bool loop, float volume);
     // Stops the channel's sound and returns the channel to the free list. Null is ignored.
     void Stop(Channel* channel);
     // Sets the channel's gain and remembers it in channel->volume. Null is ignored.
@@ -53,9 +60,13 @@ public:
     // Number of loaded sounds (one past the highest valid id).
     std::size_t GetSoundCount() const { return sounds.size(); }
     // The sound with that id, or null.
-    const Sound* GetSound(int id) const;
+    const Sound* GetSound(SoundId id) const;
     std::size_t GetFreeChannelCount() const { return freeChannels.size(); }
     std::size_t GetActiveChannelCount() const { return activeChannels.size(); }
+
+    // Lets a test hear which sounds the game asks for: the observer is called at the start of
+    // every Play, before anything can refuse it (so in a silent run too). An empty one removes it.
+    void SetPlayObserverForTesting(PlayObserver observer) { playObserver = std::move(observer); }
 
 private:
     SoundManager() = default;
@@ -71,4 +82,5 @@ private:
     std::vector<std::unique_ptr<Sound>> sounds;
     std::vector<std::unique_ptr<Channel>> freeChannels;
     std::vector<std::unique_ptr<Channel>> activeChannels;
+    PlayObserver playObserver;
 };

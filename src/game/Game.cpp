@@ -62,7 +62,7 @@ bool Game::Setup() {
 
     stateManager.SetState(CreateFirstScreen());
 
-    musicChannel = SoundManager::Get().Play(0, true, 0.5f);
+    musicChannel = SoundManager::Get().Play(SoundId::Menu, true, 0.5f);
     return !engine.textureLoadFailed;
 }
 

@@ -34,7 +34,6 @@ public:
     // The drawn mouse pointer; the play screen hides it while the crosshair takes its place.
     void ShowCursor() override;
     void HideCursor() override;
-    Cursor* GetCursor() const { return cursor; }
 
     StateManager& GetStateManager() { return stateManager; }
     Channel* GetMusicChannel() const { return musicChannel; }

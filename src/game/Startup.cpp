@@ -9,6 +9,7 @@
 #include "app/Random.h"
 #include "engine/AnimationTable.h"
 #include "engine/GraphicsEngine.h"
+#include "engine/SoundId.h"
 #include "engine/SoundManager.h"
 #include "game/Game.h"
 #include "game/StartupLists.h"
@@ -61,8 +62,9 @@ bool StartUp(bool windowed, int& exitCode) {
     }
 
     if (SoundManager::Get().StartEngine()) {
-        for (const char16_t* name : kStartupSounds) {
-            if (SoundManager::Get().Load(name) == nullptr) {
+        // In id order, so that each sound's id is its place in the manager's list.
+        for (const SoundName& sound : kSounds) {
+            if (SoundManager::Get().Load(sound.name) == nullptr) {
                 ShowMessageBox("Sound missing", "One or more sounds are missing");
                 return false;
             }

@@ -4,38 +4,8 @@
 
 #include "engine/AnimationTable.h"
 
-// What the start-up loads, in order: a sound's id and a flip-book sequence's number are their
-// positions in these lists.
-
-// The sounds every part of the game plays, by id (the position in this list).
-inline constexpr const char16_t* kStartupSounds[] = {
-    u"Sounds/Menu",
-    u"Sounds/AmbientBackground",
-    u"Sounds/Click",
-    u"Sounds/Pistol",
-    u"Sounds/Rifle",
-    u"Sounds/BowShoot",
-    u"Sounds/BowHit",
-    u"Sounds/Shotgun",
-    u"Sounds/AssaultRifle",
-    u"Sounds/CatShoot",
-    u"Sounds/CatHit",
-    u"Sounds/MinigunBackground",
-    u"Sounds/MinigunRelease",
-    u"Sounds/MinigunShoot",
-    u"Sounds/RocketLauncher",
-    u"Sounds/IonCannonBackground",
-    u"Sounds/IonCannonShoot",
-    u"Sounds/Nuclear",
-    u"Sounds/ChangeSilhouette",
-    u"Sounds/CrowsFlyAway",
-    u"Sounds/Poof",
-    u"Sounds/Crow1",
-    u"Sounds/Crow2",
-    u"Sounds/Crow3",
-    u"Sounds/Crow4",
-    u"Sounds/Crow5",
-};
+// What the start-up loads besides the sounds (their list sits beside their ids, in
+// engine/SoundId.h), in order: a flip-book sequence's number is its position among them.
 
 // The flip-book sequences, by number: the crow's wing beat, the title building up and down, and
 // the feather's spin.

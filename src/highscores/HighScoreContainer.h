@@ -54,10 +54,6 @@ public:
     IUIScrollBar* GetScrollBar() const { return scrollBar; }
     LoadingWindow* GetConnectionWindow() const { return connectionWindow; }
     IUIButton* GetTab(int index) const { return tabs[static_cast<std::size_t>(index)]; }
-    // The columns of the last online list taken in (empty while a fetch runs).
-    const std::vector<std::u16string>& GetRankTexts() const { return rankTexts; }
-    const std::vector<std::u16string>& GetNames() const { return names; }
-    const std::vector<std::u16string>& GetScoreTexts() const { return scoreTexts; }
 
 private:
     // Moves the list, the scroll bar (through the list) and the tabs with the frame.

@@ -29,8 +29,6 @@ public:
 
     // Read access for tests and the scripted runs.
     IUIButton* GetButton(int i) const { return buttons[i]; }
-    IUIImage* GetArms() const { return arms; }
-    float GetTakeOffTimer() const { return takeOffTimer; }
 
 private:
     // Puts one crow on a random perch in view; false when no usable perch came up.

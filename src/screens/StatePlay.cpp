@@ -39,7 +39,7 @@ IUIImage* MakeHint(const char16_t* texture, float x, float w, float h, Rect sour
 
 // Starts the menu music again, faded in over three seconds.
 void FadeToMenuMusic() {
-    Channel* music = SoundManager::Get().Play(0, true, 0.0f);
+    Channel* music = SoundManager::Get().Play(SoundId::Menu, true, 0.0f);
     ScreenHost::Get().CrossfadeMusic(music, 3.0f);
 }
 

@@ -34,11 +34,7 @@ public:
 
     // Read access for tests and the scripted runs.
     bool IsFlockSpawned() const { return flockSpawned; }
-    LoadingWindow* GetLoadingWindow() const { return loadingWindow; }
-    IUIStatusBar* GetReloadBar() const { return reloadBar; }
-    IUINumbers* GetScoreDisplay() const { return scoreDisplay; }
     Bonustext* GetBonusText() const { return bonusText; }
-    const std::vector<IUIImage*>& GetHints() const { return hints; }
 
 private:
     // Puts one crow on each spawn point of the generated level.

@@ -32,6 +32,9 @@ constexpr float kBottomTargetY = 648.0f;
 constexpr float kScoreStartY = -80.0f;
 constexpr int kFlockSize = 250;
 
+// The buttons stand in two columns of five rows, and the picture sheet has one row per weapon.
+static_assert(kWeaponCount == 10, "the shop's grid and its weapon pictures hold ten weapons");
+
 int Column(int i) {
     return i % 2;
 }
@@ -52,7 +55,7 @@ std::u16string Decimal(std::int32_t value) {
 }  // namespace
 
 StatePreGame::~StatePreGame() {
-    for (int i = 0; i < kWeapons; ++i) {
+    for (int i = 0; i < kWeaponCount; ++i) {
         DeleteElement(buttons[i]);
         DeleteElement(priceLabels[i]);
         DeleteElement(nameLabels[i]);
@@ -73,18 +76,18 @@ bool StatePreGame::Init() {
     level.StartGeneration(kFlockSize);
 
     GameSession& session = GameSession::Get();
-    for (int i = 0; i < kWeapons; ++i) {
+    for (int i = 0; i < kWeaponCount; ++i) {
         const float x = 150.0f * static_cast<float>(Column(i)) - 400.0f;
         const float y = 80.0f * static_cast<float>(Row(i)) + 64.0f;
         buttons[i] = new IUIButton(u"Graphics/VapenBakgrund.png", 20, x, y);
-        const WeaponEntry* entry = GetWeaponEntry(i);
+        const WeaponEntry* entry = GetWeaponEntry(WeaponAt(i));
         nameLabels[i] = new IUIText(kUiFont, entry->name, 23, Vector2{x, y}, kBlack, true);
         nameTags[i] = new DrawableObject(u"Graphics/NameBG.png", 22, x, y);
         nameTags[i]->SetTextureRect(0.0f, 0.0f, 176.0f, 22.0f);
         nameTags[i]->SetSize(176.0f, 22.0f);
         nameTags[i]->SetCentered(true);
 
-        const bool forSale = !session.IsOwned(i);
+        const bool forSale = !session.IsOwned(WeaponAt(i));
         priceLabels[i] =
             new IUIText(kUiFont, forSale ? Decimal(entry->price) : u"", 22, Vector2{x, y});
         priceLabels[i]->SetTextColor(kBlack);
@@ -122,14 +125,15 @@ bool StatePreGame::Init() {
 
 void StatePreGame::ApplyLook(int i, bool refresh) {
     GameSession& session = GameSession::Get();
+    const WeaponId id = WeaponAt(i);
     Rect rect{0.0f, 0.0f, 215.0f, 64.0f};
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     bool disabled = false;
-    if (session.currentWeapon != nullptr && session.currentWeapon->GetWeaponIndex() == i) {
+    if (session.currentWeapon != nullptr && session.currentWeapon->GetWeaponIndex() == id) {
         rect.y = 128.0f;
-    } else if (session.IsOwned(i)) {
+    } else if (session.IsOwned(id)) {
         color = Color{1.0f, 0.7f, 0.7f, 1.0f};
-    } else if (GetWeaponEntry(i)->price > session.score) {
+    } else if (GetWeaponEntry(id)->price > session.score) {
         rect.y = 64.0f;
         disabled = true;
     }
@@ -148,12 +152,12 @@ void StatePreGame::Update(float /*dt*/) {
     GameSession& session = GameSession::Get();
     scoreDisplay->value = session.score;
 
-    for (int i = 0; i < kWeapons; ++i) {
+    for (int i = 0; i < kWeaponCount; ++i) {
         if (!buttons[i]->clicked) {
             continue;
         }
-        session.SelectWeapon(CreateWeapon(i));
-        for (int j = 0; j < kWeapons; ++j) {
+        session.SelectWeapon(CreateWeapon(WeaponAt(i)));
+        for (int j = 0; j < kWeaponCount; ++j) {
             ApplyLook(j, true);
         }
         priceLabels[i]->SetText(u"");
@@ -166,7 +170,7 @@ void StatePreGame::Update(float /*dt*/) {
         auto* play = new StatePlay;
         play->Init();
         nextState = play;
-        Channel* music = SoundManager::Get().Play(1, true, 0.0f);
+        Channel* music = SoundManager::Get().Play(SoundId::AmbientBackground, true, 0.0f);
         if (music != nullptr) {
             ScreenHost::Get().CrossfadeMusic(music, 3.0f);
         }
@@ -214,7 +218,7 @@ bool StatePreGame::TransitionIn(float dt) {
     }
 
     // The weapon buttons come in at twice the usual rate.
-    for (int i = 0; i < kWeapons; ++i) {
+    for (int i = 0; i < kWeaponCount; ++i) {
         const float target = TargetX(i);
         const float x = Approach(buttons[i]->GetPosition().x, target, s, 8.0f);
         PlaceWeapon(i, x);
@@ -245,7 +249,7 @@ bool StatePreGame::TransitionOut(float dt) {
     }
 
     // The weapon buttons leave to the left without holding up the end of the animation.
-    for (int i = 0; i < kWeapons; ++i) {
+    for (int i = 0; i < kWeaponCount; ++i) {
         const float reference = 299.0f + 231.0f * static_cast<float>(Column(i));
         PlaceWeapon(i, Recede(buttons[i]->GetPosition().x, reference, s, 8.0f));
     }

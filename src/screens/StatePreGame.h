@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/State.h"
+#include "weapons/WeaponCatalogue.h"
 
 class DrawableObject;
 class IUIButton;
@@ -15,8 +16,6 @@ class IUIText;
 // thread meanwhile.
 class StatePreGame : public State {
 public:
-    static constexpr int kWeapons = 10;
-
     StatePreGame() = default;
     ~StatePreGame() override;
 
@@ -30,10 +29,9 @@ public:
     bool TransitionOut(float dt) override;
 
     // Read access for tests and the scripted runs.
-    IUIButton* GetWeaponButton(int i) const { return buttons[i]; }
-    IUIText* GetPriceLabel(int i) const { return priceLabels[i]; }
+    IUIButton* GetWeaponButton(WeaponId id) const { return buttons[WeaponIndex(id)]; }
+    IUIText* GetPriceLabel(WeaponId id) const { return priceLabels[WeaponIndex(id)]; }
     IUIButton* GetPlayButton() const { return playButton; }
-    IUIButton* GetBackButton() const { return backButton; }
     IUIText* GetRoundText() const { return roundText; }
     IUIText* GetLastRoundText() const { return lastRoundText; }
 
@@ -46,11 +44,12 @@ private:
     void PlaceBottomButtons(float y);
     void PlaceScoreBlock(float y);
 
-    std::array<IUIButton*, kWeapons> buttons{};
-    std::array<IUIText*, kWeapons> priceLabels{};
-    std::array<IUIText*, kWeapons> nameLabels{};
-    std::array<DrawableObject*, kWeapons> nameTags{};
-    std::array<DrawableObject*, kWeapons> icons{};
+    // One of each per weapon, by catalogue index.
+    std::array<IUIButton*, kWeaponCount> buttons{};
+    std::array<IUIText*, kWeaponCount> priceLabels{};
+    std::array<IUIText*, kWeaponCount> nameLabels{};
+    std::array<DrawableObject*, kWeaponCount> nameTags{};
+    std::array<DrawableObject*, kWeaponCount> icons{};
     IUIButton* playButton = nullptr;
     IUIButton* backButton = nullptr;
     IUIText* roundText = nullptr;

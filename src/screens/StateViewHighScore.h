@@ -22,9 +22,7 @@ public:
     bool TransitionOut(float dt) override;
 
     // Read access for tests and the scripted runs.
-    IUIButton* GetBackButton() const { return backButton; }
     HighScoreContainer* GetPanel() const { return panel; }
-    IUIImage* GetArms() const { return arms; }
 
 private:
     IUIButton* backButton = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Types.h"
+#include "engine/SoundId.h"
 #include "ui/IUIElement.h"
 
 class IUIText;
@@ -16,7 +17,7 @@ class IUIText;
 class IUIButton : public IUIElement {
 public:
     // Sound id and volume of the click.
-    static constexpr int kClickSound = 2;
+    static constexpr SoundId kClickSound = SoundId::Click;
     static constexpr float kClickVolume = 0.8f;
 
     // An element of that texture in that layer at local (x, y), showing the normal rectangle

@@ -49,7 +49,6 @@ public:
     Rect GetTrack() const { return track; }
     std::int32_t GetTravel() const { return travel; }
     bool IsDragging() const { return dragging; }
-    int GetOrientation() const { return orientation; }
 
     // Scroll position, 0 to 1; owners and the linked list read and reset it.
     float value = 0.0f;

@@ -31,7 +31,6 @@ public:
 
     // The fill drawn at the last update.
     float GetShownFraction() const { return shownFraction; }
-    Rect GetFullRect() const { return fullRect; }
 
     float value = 0.0f;
     float maximum = 0.0f;

@@ -48,7 +48,6 @@ public:
     bool Update(float dt) override;
 
     bool IsFocused() const { return focused; }
-    IUIText* GetTextElement() const { return text; }
     IUIImage* GetCaret() const { return caret; }
 
     // The box accepts lengthLimit + 1 characters.

@@ -12,7 +12,6 @@
 namespace {
 constexpr float kGravity = 400.0f;
 constexpr float kStrikeRadius = 2.0f;
-constexpr int kHitSound = 6;
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 
 // v / |v|, or (0, 0) for the zero vector.
@@ -80,7 +79,7 @@ bool Arrow::UpdateFlyingIn() {
     bool first = true;
     for (Crow* crow : hits) {
         if (first) {
-            SoundManager::Get().Play(kHitSound, false, 0.6f);
+            SoundManager::Get().Play(SoundId::BowHit, false, 0.6f);
             first = false;
         }
         if (!crow->IsDying()) {

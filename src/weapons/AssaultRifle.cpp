@@ -8,7 +8,7 @@ namespace {
 constexpr float kComboWindow = 0.18f;
 }  // namespace
 
-AssaultRifle::AssaultRifle() : Automatic(4) {}
+AssaultRifle::AssaultRifle() : Automatic(WeaponId::AssaultRifle) {}
 
 bool AssaultRifle::Fire(Vector2 point) {
     SoundManager::Get().Play(fireSound, false, fireVolume);

@@ -2,10 +2,10 @@
 
 #include "weapons/WeaponCatalogue.h"
 
-Automatic::Automatic(std::int32_t index)
-    : Weapon(GetWeaponEntry(index)->price, GetWeaponEntry(index)->fireInterval) {
-    ApplyCatalogueEntry(index);
-    const WeaponEntry* entry = GetWeaponEntry(index);
+Automatic::Automatic(WeaponId id)
+    : Weapon(GetWeaponEntry(id)->price, GetWeaponEntry(id)->fireInterval) {
+    ApplyCatalogueEntry(id);
+    const WeaponEntry* entry = GetWeaponEntry(id);
     fireSound = entry->fireSound;
     deathKind = entry->deathKind;
     hitRadius = entry->hitRadius;

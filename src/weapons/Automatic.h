@@ -12,10 +12,10 @@ public:
     bool Update(float dt) override;
 
 protected:
-    // Takes the catalogue numbers of the index.
-    explicit Automatic(std::int32_t index);
+    // Takes the catalogue numbers of the weapon.
+    explicit Automatic(WeaponId id);
 
-    std::int32_t fireSound = 0;
+    SoundId fireSound{};  // set from the catalogue
     std::int32_t deathKind = 0;
     Combo combo;
     float hitRadius = 0.0f;

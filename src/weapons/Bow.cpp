@@ -4,7 +4,7 @@
 #include "weapons/Arrow.h"
 #include "world/ProjectileManager.h"
 
-Bow::Bow() : Singel(0) {}
+Bow::Bow() : Singel(WeaponId::Bow) {}
 
 bool Bow::Fire(Vector2 point) {
     if (triggerLatched) {

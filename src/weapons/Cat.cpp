@@ -16,8 +16,6 @@ constexpr float kGravity = 400.0f;
 constexpr float kReach = 36.0f;
 constexpr float kKnock = 200.0f;
 constexpr float kLandedTime = 2.0f;
-constexpr int kLandSound = 10;
-constexpr int kHitSound = 6;
 
 float Distance(Vector2 a, Vector2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -70,7 +68,7 @@ bool Cat::UpdateDropping(float dt) {
         phaseTime = 0.5f;
         return true;
     }
-    SoundManager::Get().Play(kLandSound, false, 1.0f);
+    SoundManager::Get().Play(SoundId::CatHit, false, 1.0f);
     phaseTime = kLandedTime;
     timer = 0.0f;
     state = kLanded;
@@ -116,7 +114,7 @@ bool Cat::InReach(const Crow* crow) const {
 void Cat::Strike(Crow* crow, bool loud) {
     hits += 1;
     if (loud && hits == 1) {
-        SoundManager::Get().Play(kHitSound, false, 1.0f);
+        SoundManager::Get().Play(SoundId::BowHit, false, 1.0f);
         Weapon::AlarmFlock(0.0f);
     }
     const Vector2 cat = GetPosition();

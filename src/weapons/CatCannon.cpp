@@ -4,7 +4,7 @@
 #include "weapons/Cat.h"
 #include "world/ProjectileManager.h"
 
-CatCannon::CatCannon() : Singel(5) {}
+CatCannon::CatCannon() : Singel(WeaponId::CatCannon) {}
 
 bool CatCannon::Fire(Vector2 point) {
     if (triggerLatched) {

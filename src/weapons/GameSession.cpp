@@ -16,9 +16,9 @@ GameSession::~GameSession() {
     DeleteWeapons();
 }
 
-bool GameSession::IsOwned(std::int32_t weaponIndex) const {
+bool GameSession::IsOwned(WeaponId id) const {
     for (const Weapon* weapon : ownedWeapons) {
-        if (weapon->GetWeaponIndex() == weaponIndex) {
+        if (weapon->GetWeaponIndex() == id) {
             return true;
         }
     }

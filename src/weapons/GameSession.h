@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "weapons/WeaponCatalogue.h"
+
 class Weapon;
 
 // What a game in progress owns across its screens: the score, the points of the current round,
@@ -15,9 +17,9 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Whether a weapon with that catalogue index is owned.
-    bool IsOwned(std::int32_t weaponIndex) const;
-    // Takes a freshly created weapon. When one of the same index is owned, that one becomes current
+    // Whether a weapon with that id is owned.
+    bool IsOwned(WeaponId id) const;
+    // Takes a freshly created weapon. When one of the same id is owned, that one becomes current
     // and the fresh one is deleted; otherwise the fresh one is bought: it becomes current, joins
     // the owned weapons and its price is taken from the score (the shop checks affordability).
     void SelectWeapon(Weapon* weapon);

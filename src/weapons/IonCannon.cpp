@@ -6,13 +6,8 @@
 #include "weapons/BlackHole.h"
 #include "world/ProjectileManager.h"
 
-namespace {
-constexpr int kShotSound = 16;
-constexpr int kHumSound = 15;
-}  // namespace
-
 IonCannon::IonCannon() : Weapon(0, 10.0f) {
-    ApplyCatalogueEntry(8);
+    ApplyCatalogueEntry(WeaponId::IonCannon);
 }
 
 bool IonCannon::Update(float dt) {
@@ -26,7 +21,7 @@ bool IonCannon::Update(float dt) {
 
 bool IonCannon::Fire(Vector2 point) {
     // Automatic: a held trigger keeps firing.
-    SoundManager::Get().Play(kShotSound, false, 0.6f);
+    SoundManager::Get().Play(SoundId::IonCannonShoot, false, 0.6f);
     AlarmFlock(0.0f);
     ProjectileManager::Get().Add(new BlackHole(point));
     ApplyRecoil();
@@ -36,7 +31,7 @@ bool IonCannon::Fire(Vector2 point) {
 bool IonCannon::Select() {
     ShowCrosshair();
     fade = 0.0f;
-    humChannel = SoundManager::Get().Play(kHumSound, true, 0.0f);
+    humChannel = SoundManager::Get().Play(SoundId::IonCannonBackground, true, 0.0f);
     return true;
 }
 

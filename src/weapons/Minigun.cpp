@@ -9,16 +9,13 @@
 #include "world/CrowManager.h"
 
 namespace {
-constexpr std::int32_t kIndex = 6;
-constexpr int kHumSound = 11;
-constexpr int kReleaseSound = 12;
 constexpr float kComboWindow = 0.15f;
 constexpr float kWindDown = 1.0f;
 }  // namespace
 
 Minigun::Minigun() : Weapon(0, 0.2f) {
-    ApplyCatalogueEntry(kIndex);
-    const WeaponEntry* entry = GetWeaponEntry(kIndex);
+    ApplyCatalogueEntry(WeaponId::Minigun);
+    const WeaponEntry* entry = GetWeaponEntry(WeaponId::Minigun);
     fireSound = entry->fireSound;
     deathKind = entry->deathKind;
     hitRadius = entry->hitRadius;
@@ -35,7 +32,7 @@ bool Minigun::Update(float dt) {
     combo.Update(dt);
     if (!idle && !triggerLatched) {
         // The trigger is up and the gun has not wound down yet.
-        sound.Play(kReleaseSound, false, 1.0f);
+        sound.Play(SoundId::MinigunRelease, false, 1.0f);
         if (shootChannel != nullptr) {
             sound.StopLooping(shootChannel);
             shootChannel = nullptr;
@@ -78,7 +75,7 @@ bool Minigun::Select() {
     spin = 0.0f;
     idle = false;
     shootChannel = nullptr;
-    humChannel = SoundManager::Get().Play(kHumSound, true, 0.0f);
+    humChannel = SoundManager::Get().Play(SoundId::MinigunBackground, true, 0.0f);
     return true;
 }
 
@@ -87,7 +84,7 @@ bool Minigun::Deselect() {
     if (shootChannel != nullptr) {
         sound.Stop(shootChannel);
         shootChannel = nullptr;
-        sound.Play(kReleaseSound, false, 1.0f);
+        sound.Play(SoundId::MinigunRelease, false, 1.0f);
     }
     if (humChannel != nullptr) {
         sound.Stop(humChannel);

@@ -31,7 +31,7 @@ private:
     Channel* shootChannel = nullptr;  // the looping shot sound of the burst
     Channel* humChannel = nullptr;    // the looping hum
     bool idle = false;                // the trigger has been let go since the last shot
-    std::int32_t fireSound = 0;
+    SoundId fireSound{};              // set from the catalogue
     std::int32_t deathKind = 0;
     float hitRadius = 0.0f;
     float fireVolume = 0.0f;

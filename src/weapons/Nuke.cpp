@@ -4,7 +4,7 @@
 #include "weapons/NuclearMissile.h"
 #include "world/ProjectileManager.h"
 
-Nuke::Nuke() : Singel(9) {}
+Nuke::Nuke() : Singel(WeaponId::Nuke) {}
 
 bool Nuke::Fire(Vector2 point) {
     if (triggerLatched) {

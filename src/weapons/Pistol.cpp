@@ -1,3 +1,3 @@
 #include "weapons/Pistol.h"
 
-Pistol::Pistol() : Singel(1) {}
+Pistol::Pistol() : Singel(WeaponId::Pistol) {}

@@ -1,3 +1,3 @@
 #include "weapons/Rifle.h"
 
-Rifle::Rifle() : Singel(2) {}
+Rifle::Rifle() : Singel(WeaponId::Rifle) {}

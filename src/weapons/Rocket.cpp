@@ -14,7 +14,6 @@
 namespace {
 constexpr float kFlightTime = 0.5f;
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kBlastSound = 20;
 // Crow::HitOffset's value for a miss.
 constexpr float kNoHit = -20000.0f;
 }  // namespace
@@ -73,7 +72,7 @@ void Rocket::Explode() {
         crow->Kill(4, -o.x, -o.y);
     }
     if (count > 0) {
-        SoundManager::Get().Play(kBlastSound, false, 1.0f);
+        SoundManager::Get().Play(SoundId::Poof, false, 1.0f);
     }
     Weapon::RecordKills(count);
     Weapon::ScoreKills(count);

@@ -4,7 +4,7 @@
 #include "weapons/Rocket.h"
 #include "world/ProjectileManager.h"
 
-RocketLauncher::RocketLauncher() : Singel(7) {}
+RocketLauncher::RocketLauncher() : Singel(WeaponId::RocketLauncher) {}
 
 bool RocketLauncher::Fire(Vector2 point) {
     if (triggerLatched) {

@@ -1,5 +1,5 @@
 #include "weapons/Shotgun.h"
 
-Shotgun::Shotgun() : Singel(3) {
+Shotgun::Shotgun() : Singel(WeaponId::Shotgun) {
     areaShot = true;
 }

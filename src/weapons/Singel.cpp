@@ -9,16 +9,9 @@
 #include "world/Crow.h"
 #include "world/CrowManager.h"
 
-namespace {
-constexpr std::int32_t kPistolIndex = 1;
-constexpr std::int32_t kShotgunIndex = 3;
-constexpr int kPoofSound = 20;
-}  // namespace
-
-Singel::Singel(std::int32_t index)
-    : Weapon(GetWeaponEntry(index)->price, GetWeaponEntry(index)->fireInterval) {
-    ApplyCatalogueEntry(index);
-    const WeaponEntry* entry = GetWeaponEntry(index);
+Singel::Singel(WeaponId id) : Weapon(GetWeaponEntry(id)->price, GetWeaponEntry(id)->fireInterval) {
+    ApplyCatalogueEntry(id);
+    const WeaponEntry* entry = GetWeaponEntry(id);
     fireSound = entry->fireSound;
     fireVolume = entry->fireVolume;
     hitRadius = entry->hitRadius;
@@ -33,7 +26,7 @@ bool Singel::Select() {
 }
 
 float Singel::GetReloadFraction() const {
-    if (ready || weaponIndex == kPistolIndex) {
+    if (ready || GetWeaponIndex() == WeaponId::Pistol) {
         return 1.0f;
     }
     return cooldown / fireInterval;
@@ -84,8 +77,8 @@ bool Singel::Fire(Vector2 point) {
 }
 
 void Singel::PlayHitSound() const {
-    if (weaponIndex == kShotgunIndex) {
-        SoundManager::Get().Play(kPoofSound, false, 1.0f);
+    if (GetWeaponIndex() == WeaponId::Shotgun) {
+        SoundManager::Get().Play(SoundId::Poof, false, 1.0f);
     } else {
         PlayCrowCry();
     }

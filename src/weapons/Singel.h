@@ -22,13 +22,13 @@ public:
     std::int32_t GetDeathKind() const { return deathKind; }
 
 protected:
-    // Takes the catalogue numbers of the index; sound, volume and look come from there too.
-    explicit Singel(std::int32_t index);
+    // Takes the catalogue numbers of the weapon; sound, volume and look come from there too.
+    explicit Singel(WeaponId id);
 
     // The sound of a hit: a puff for the shotgun, a crow's cry for the others.
     void PlayHitSound() const;
 
-    std::int32_t fireSound = 0;
+    SoundId fireSound{};  // set from the catalogue
     std::int32_t deathKind = 0;
     float hitRadius = 0.0f;
     float fireVolume = 0.0f;

@@ -155,7 +155,7 @@ void Weapon::AlarmFlock(float delay) {
 }
 
 void Weapon::PlayCrowCry() {
-    SoundManager::Get().Play(21 + Rand() % 5, false, 0.5f);
+    SoundManager::Get().Play(CrowCry(Rand() % kCrowCryCount), false, 0.5f);
 }
 
 void Weapon::Combo::Add(std::int32_t n, float window) {
@@ -172,9 +172,9 @@ void Weapon::Combo::Update(float dt) {
     }
 }
 
-void Weapon::ApplyCatalogueEntry(std::int32_t index) {
-    const WeaponEntry* entry = GetWeaponEntry(index);
-    weaponIndex = index;
+void Weapon::ApplyCatalogueEntry(WeaponId id) {
+    const WeaponEntry* entry = GetWeaponEntry(id);
+    weaponIndex = WeaponIndex(id);
     price = entry->price;
     fireInterval = entry->fireInterval;
     maxRecoil = entry->maxRecoil;
@@ -183,7 +183,7 @@ void Weapon::ApplyCatalogueEntry(std::int32_t index) {
 }
 
 void Weapon::ShowCrosshair() {
-    const WeaponEntry* entry = GetWeaponEntry(weaponIndex);
+    const WeaponEntry* entry = GetWeaponEntry(GetWeaponIndex());
     crosshair->SetSize(entry->crosshairSize, entry->crosshairSize);
     crosshair->SetTextureRect(entry->crosshairCell);
     crosshair->Show();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/Types.h"
+#include "weapons/WeaponCatalogue.h"
 
 class IUIImage;
 
@@ -33,7 +34,8 @@ public:
     // Fill of the reload bar, 1.0 meaning ready: cooldown / fireInterval here.
     virtual float GetReloadFraction() const;
 
-    std::int32_t GetWeaponIndex() const { return weaponIndex; }
+    // The weapon's id: its catalogue index.
+    WeaponId GetWeaponIndex() const { return WeaponAt(weaponIndex); }
     std::int32_t GetPrice() const { return price; }
     bool IsSelected() const { return selected; }
     bool IsTriggerLatched() const { return triggerLatched; }
@@ -86,7 +88,7 @@ protected:
     };
 
     // The catalogue numbers of one weapon (index, price, timing and recoil).
-    void ApplyCatalogueEntry(std::int32_t index);
+    void ApplyCatalogueEntry(WeaponId id);
     // Puts the crosshair in this weapon's look (its size and cell of the crosshair texture from
     // the catalogue), shows it and marks the weapon selected.
     void ShowCrosshair();
@@ -95,7 +97,7 @@ protected:
     // The spread shrinks while the weapon does not fire.
     void RecoverRecoil(float dt);
 
-    std::int32_t weaponIndex = 0;
+    std::int32_t weaponIndex = 0;  // the catalogue index of the weapon's id
     bool areaShot = false;
     bool selected = false;
     bool triggerLatched = false;  // Fire was called during the press that is held now

@@ -82,7 +82,6 @@ public:
     bool IsIdle() const { return state == GetState(0); }
     bool IsDying() const { return state == GetState(2); }
     bool IsFinished() const { return state == nullptr; }
-    const State* GetCurrentState() const { return state; }
 
     Vector2 GetVelocity() const { return velocity; }
     void SetVelocity(Vector2 value) { velocity = value; }

@@ -4,12 +4,6 @@
 #include "engine/SoundManager.h"
 #include "world/OrderedUpdate.h"
 
-namespace {
-
-constexpr int kSoundCrowsFlyAway = 19;
-
-}  // namespace
-
 CrowManager& CrowManager::Get() {
     static CrowManager instance;
     return instance;
@@ -53,7 +47,7 @@ void CrowManager::Update(float dt) {
     bool takeOff = false;
     if (!flockScared && alarmRaised && alarmTimer <= 0.0f) {
         flockScared = true;
-        SoundManager::Get().Play(kSoundCrowsFlyAway, false, 1.0f);
+        SoundManager::Get().Play(SoundId::CrowsFlyAway, false, 1.0f);
         takeOff = true;
     }
     UpdateInOrder(

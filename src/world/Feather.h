@@ -22,11 +22,9 @@ public:
 
     Vector2 GetBurstVelocity() const { return burstVelocity; }
     Vector2 GetDirection() const { return direction; }
-    Vector2 GetSway() const { return sway; }
     float GetHeading() const { return heading; }
     float GetAge() const { return age; }
     float GetScale() const { return scale; }
-    float GetPhaseRate() const { return phaseRate; }
     bool IsSettled() const { return settled; }
 
 private:

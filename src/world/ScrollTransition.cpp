@@ -5,14 +5,8 @@
 #include "world/CrowManager.h"
 #include "world/SilhouetteManager.h"
 
-namespace {
-
-constexpr int kSoundChangeSilhouette = 18;
-
-}  // namespace
-
 bool ScrollTransition::Begin() {
-    SoundManager::Get().Play(kSoundChangeSilhouette, false, 0.5f);
+    SoundManager::Get().Play(SoundId::ChangeSilhouette, false, 0.5f);
     return true;
 }
 

@@ -51,7 +51,6 @@ public:
     // Seconds left of the eased scroll; exactly 0 when none runs.
     float GetTimeLeft() const { return timeLeft; }
     int GetCurrentPiece() const { return currentPiece; }
-    int GetTargetPiece() const { return targetPiece; }
     std::size_t GetPieceCount() const { return pieces.size(); }
     const Silhouette& GetPiece(std::size_t i) const { return pieces[i]; }
     // Where piece i begins on the strip: the sum of (width - 1) of the pieces before it.

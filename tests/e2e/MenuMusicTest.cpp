@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "e2e/ScriptedRunTest.h"
 #include "e2e/WaveFile.h"
+#include "engine/Sound.h"
 #include "engine/SoundChannel.h"
 #include "engine/SoundManager.h"
 #include "game/Game.h"
@@ -20,6 +22,14 @@ TEST_F(MenuMusic, PlaysIntoTheWaveCapture) {
     ASSERT_NE(nullptr, game);
     ASSERT_TRUE(SoundManager::Get().IsReady()) << "the wave output did not open";
     EXPECT_EQ(26u, SoundManager::Get().GetSoundCount());
+    // Every sound under its own id: the start-up loads the list beside the ids, in order.
+    for (const SoundName& sound : kSounds) {
+        const Sound* loaded = SoundManager::Get().GetSound(sound.id);
+        ASSERT_NE(nullptr, loaded) << SoundIndex(sound.id);
+        EXPECT_EQ(std::u16string(sound.name), loaded->name) << SoundIndex(sound.id);
+    }
+    EXPECT_EQ(u"Sounds/Poof", SoundManager::Get().GetSound(SoundId::Poof)->name);
+    EXPECT_EQ(u"Sounds/Crow5", SoundManager::Get().GetSound(SoundId::Crow5)->name);
 
     const Channel* music = Game::Get().GetMusicChannel();
     ASSERT_NE(nullptr, music) << "no music channel after start-up";

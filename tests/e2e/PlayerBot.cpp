@@ -23,7 +23,6 @@ constexpr float kMargin = 16.0f;
 // How far the mouse moves per frame while dragging the view, and the longest single drag.
 constexpr int kDragStep = 48;
 constexpr int kLongestDrag = 800;
-constexpr int kNukeIndex = 9;
 constexpr int kLastRound = 19;
 
 bool IsTarget(const Crow& crow) {
@@ -46,42 +45,45 @@ float GroupRadius(const Weapon& weapon) {
 
 }  // namespace
 
-int PlayerBot::Shop() {
+std::optional<WeaponId> PlayerBot::Shop() {
+    // The catalogue is ordered by price: the dearest weapon comes last.
     GameSession& session = GameSession::Get();
     for (int i = kWeaponCount - 1; i >= 0; --i) {
-        if (!session.IsOwned(i) && GetWeaponEntry(i)->price <= session.score) {
-            if (!TakeWeapon(i)) {
-                return -1;
+        const WeaponId weapon = WeaponAt(i);
+        if (!session.IsOwned(weapon) && GetWeaponEntry(weapon)->price <= session.score) {
+            if (!TakeWeapon(weapon)) {
+                return std::nullopt;
             }
             break;
         }
     }
     const bool lastRound = session.round == kLastRound;
     for (int i = kWeaponCount - 1; i >= 0; --i) {
-        if (session.IsOwned(i) && (i != kNukeIndex || lastRound)) {
-            return TakeWeapon(i) ? i : -1;
+        const WeaponId weapon = WeaponAt(i);
+        if (session.IsOwned(weapon) && (weapon != WeaponId::Nuke || lastRound)) {
+            return TakeWeapon(weapon) ? std::optional(weapon) : std::nullopt;
         }
     }
-    return -1;
+    return std::nullopt;
 }
 
-bool PlayerBot::TakeWeapon(int index) {
+bool PlayerBot::TakeWeapon(WeaponId weapon) {
     auto* shop = run.CurrentScreenAs<StatePreGame>();
     GameSession& session = GameSession::Get();
-    if (shop == nullptr || index < 0 || index >= kWeaponCount) {
+    if (shop == nullptr || GetWeaponEntry(weapon) == nullptr) {
         return false;
     }
-    if (session.currentWeapon->GetWeaponIndex() != index) {
-        ClickButton(run, shop->GetWeaponButton(index));
+    if (session.currentWeapon->GetWeaponIndex() != weapon) {
+        ClickButton(run, shop->GetWeaponButton(weapon));
     }
-    return session.currentWeapon->GetWeaponIndex() == index;
+    return session.currentWeapon->GetWeaponIndex() == weapon;
 }
 
 bool PlayerBot::PlayRound(RoundRecord& record, float maxSeconds) {
     GameSession& session = GameSession::Get();
     record = RoundRecord{};
     record.round = session.round + 1;
-    record.weaponIndex = session.currentWeapon->GetWeaponIndex();
+    record.weapon = session.currentWeapon->GetWeaponIndex();
 
     StatePlay* round = StartRound(run);
     if (round == nullptr) {
@@ -232,7 +234,7 @@ std::string FormatRounds(const std::vector<RoundRecord>& rounds) {
     std::string table = "round  weapon            spawned  killed   points\n";
     char line[128];
     for (const RoundRecord& r : rounds) {
-        const std::string name = Narrow(GetWeaponEntry(r.weaponIndex)->name);
+        const std::string name = Narrow(GetWeaponEntry(r.weapon)->name);
         std::snprintf(line, sizeof line, "%5d  %-16s  %7d  %6d  %7d\n", r.round, name.c_str(),
                       r.spawned, r.killed, r.points);
         table += line;

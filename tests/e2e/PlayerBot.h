@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "e2e/ScriptedRun.h"
+#include "weapons/WeaponCatalogue.h"
 
 class Crow;
 class StatePlay;
@@ -13,7 +15,7 @@ class Weapon;
 // What one round of a bot's game came to.
 struct RoundRecord {
     int round = 0;  // 1-based, as the shop shows it
-    int weaponIndex = 0;
+    WeaponId weapon = WeaponId::Bow;
     int spawned = 0;  // crows the round put on the perches
     int killed = 0;
     int points = 0;  // the round's score
@@ -33,11 +35,11 @@ public:
 
     // In the arrived shop: buys the dearest affordable weapon that is not owned, then takes the
     // dearest owned weapon into the next round. The nuke, which wipes out the flock and so ends
-    // the game, is kept for the last round. Returns the index of the weapon taken, -1 when a
-    // click did not take.
-    int Shop();
+    // the game, is kept for the last round. Returns the weapon taken, none when a click did not
+    // take.
+    std::optional<WeaponId> Shop();
     // Clicks one weapon button of the arrived shop; false when the session did not take it.
-    bool TakeWeapon(int index);
+    bool TakeWeapon(WeaponId weapon);
     // From the arrived shop: Start, the whole round and the switch to what follows it. Fills
     // record; false when the round did not start or did not end within maxSeconds of game time.
     bool PlayRound(RoundRecord& record, float maxSeconds = 180.0f);

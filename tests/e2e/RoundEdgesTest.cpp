@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kRocketLauncher = 7;
-
 // A perched crow in the middle of the screen, so that a rocket aimed at it strikes.
 const Crow* PerchedCrowInView() {
     const CrowManager& crows = CrowManager::Get();
@@ -42,10 +40,10 @@ TEST_F(RoundEdges, RocketDuringAGlideThenCloseDuringTheScrollToTheShop) {
     ScriptedRun* game = StartRun();
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(WaitForMenu(*game));
-    GameSession::Get().score = GetWeaponEntry(kRocketLauncher)->price;
+    GameSession::Get().score = GetWeaponEntry(WeaponId::RocketLauncher)->price;
     ASSERT_NE(OpenShop(*game), nullptr);
     PlayerBot bot(*game);
-    ASSERT_TRUE(bot.TakeWeapon(kRocketLauncher));
+    ASSERT_TRUE(bot.TakeWeapon(WeaponId::RocketLauncher));
     StatePlay* round = StartRound(*game);
     ASSERT_NE(round, nullptr);
 

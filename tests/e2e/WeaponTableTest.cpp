@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kFlock = 250;
-constexpr int kNuke = 9;
 constexpr float kBotFrameTime = 1.0f / 30.0f;
 
 // The sprites of the arrived shop that are free or held on purpose: the pool's free sprites,
@@ -35,7 +34,7 @@ std::size_t SpriteBalance(const StatePreGame& shop) {
     balance += shop.GetRoundText()->GetGlyphs().size();
     balance += shop.GetLastRoundText()->GetGlyphs().size();
     for (int i = 0; i < kWeaponCount; ++i) {
-        balance += shop.GetPriceLabel(i)->GetGlyphs().size();
+        balance += shop.GetPriceLabel(WeaponAt(i))->GetGlyphs().size();
     }
     const CrowManager& crows = CrowManager::Get();
     balance += crows.GetPoolCount() + crows.GetActiveCount();
@@ -53,29 +52,30 @@ TEST_F(WeaponTable, EachWeaponKillsAndScoresAndLeavesNothingBehind) {
     // Enough to buy every weapon in turn, whatever the rounds score.
     GameSession& session = GameSession::Get();
     for (int i = 0; i < kWeaponCount; ++i) {
-        session.score += GetWeaponEntry(i)->price;
+        session.score += GetWeaponEntry(WeaponAt(i))->price;
     }
     StatePreGame* shop = OpenShop(*game);
     ASSERT_NE(shop, nullptr);
 
     PlayerBot bot(*game, kBotFrameTime);
     std::size_t previousBalance = 0;
-    for (int weapon = 0; weapon < kWeaponCount; ++weapon) {
-        SCOPED_TRACE(std::string("weapon ") + std::to_string(weapon));
-        if (weapon > 1) {
+    for (int i = 0; i < kWeaponCount; ++i) {
+        const WeaponId weapon = WeaponAt(i);
+        SCOPED_TRACE(std::string("weapon ") + std::to_string(i));
+        if (i > 1) {
             // Only the rounds after the first round's shop: the first round makes the flock.
             EXPECT_EQ(SpriteBalance(*shop), previousBalance);
         }
         previousBalance = SpriteBalance(*shop);
         ASSERT_TRUE(bot.TakeWeapon(weapon));
-        if (weapon == 6 || weapon == 8) {
-            bot.ScreenshotDuringRound(shots + "/weapon-" + std::to_string(weapon) + ".png", 5.0f);
+        if (weapon == WeaponId::Minigun || weapon == WeaponId::IonCannon) {
+            bot.ScreenshotDuringRound(shots + "/weapon-" + std::to_string(i) + ".png", 5.0f);
         }
         RoundRecord record;
         ASSERT_TRUE(bot.PlayRound(record)) << FormatRounds(bot.Rounds());
         EXPECT_EQ(record.spawned, kFlock);
         EXPECT_GT(record.killed, 0);
-        if (weapon == kNuke) {
+        if (weapon == WeaponId::Nuke) {
             EXPECT_EQ(record.killed, kFlock);
             EXPECT_EQ(record.points, 0);
             ASSERT_NE(WaitForGameComplete(*game), nullptr);

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kRounds = 20;
 constexpr int kFlock = 250;
-constexpr int kNuke = 9;
 // Long runs draw every other frame of a 60 Hz game: the same game, half the frames to render.
 constexpr float kBotFrameTime = 1.0f / 30.0f;
 
@@ -42,7 +41,7 @@ TEST_F(WholeGameBot, TwentyRoundsEachWithAFullFlockAndTheScoreInTheLocalList) {
     for (int r = 0; r < kRounds; ++r) {
         SCOPED_TRACE("round " + std::to_string(r + 1));
         ASSERT_NE(game->CurrentScreenAs<StatePreGame>(), nullptr);
-        ASSERT_GE(bot.Shop(), 0);
+        ASSERT_TRUE(bot.Shop().has_value());
         if (r == 0 || r == 9 || r == kRounds - 1) {
             bot.ScreenshotDuringRound(shots + "/bot-round-" + std::to_string(r + 1) + ".png", 4.0f);
         }
@@ -51,7 +50,7 @@ TEST_F(WholeGameBot, TwentyRoundsEachWithAFullFlockAndTheScoreInTheLocalList) {
         ASSERT_TRUE(bot.PlayRound(record)) << FormatRounds(bot.Rounds());
         EXPECT_EQ(record.spawned, kFlock);
         EXPECT_GT(record.killed, 0);
-        if (record.weaponIndex == kNuke) {
+        if (record.weapon == WeaponId::Nuke) {
             // The nuke removes the whole flock and scores nothing for it.
             EXPECT_EQ(record.killed, kFlock);
             EXPECT_EQ(record.points, 0);

@@ -108,10 +108,11 @@ protected:
         return wav;
     }
 
-    int LoadId(const std::u16string& name) {
+    // Loads a fixture sound; its id is its place in the order of loading.
+    SoundId LoadId(const std::u16string& name) {
         EXPECT_NE(manager.Load(name), nullptr)
             << "loading " << std::string(name.begin(), name.end());
-        return static_cast<int>(manager.GetSoundCount()) - 1;
+        return static_cast<SoundId>(manager.GetSoundCount() - 1);
     }
 
     SoundManager& manager = SoundManager::Get();
@@ -124,8 +125,8 @@ TEST_F(SoundManagerTest, SoundsGetIdsInLoadOrderAndANameLoadsOnce) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(manager.Load(u"Sounds/Mono44k"), first);
     EXPECT_EQ(manager.GetSoundCount(), 2u);
-    EXPECT_EQ(manager.GetSound(0), first);
-    EXPECT_EQ(manager.GetSound(1), second);
+    EXPECT_EQ(manager.GetSound(static_cast<SoundId>(0)), first);
+    EXPECT_EQ(manager.GetSound(static_cast<SoundId>(1)), second);
     EXPECT_EQ(first->name, u"Sounds/Mono44k");
     EXPECT_NE(first->buffer, second->buffer);
 }
@@ -197,7 +198,7 @@ TEST_F(SoundManagerTest, PlayedSoundsReachTheOutputAtTheirOwnPitch) {
         if (!manager.IsReady()) {
             ASSERT_TRUE(manager.StartEngine());
         }
-        const int id = LoadId(c.name);
+        const SoundId id = LoadId(c.name);
         Channel* channel = manager.Play(id, false, 1.0f);
         ASSERT_NE(channel, nullptr);
         ASSERT_TRUE(WaitUntilStopped({channel}));
@@ -214,7 +215,7 @@ TEST_F(SoundManagerTest, PlayedSoundsReachTheOutputAtTheirOwnPitch) {
 }
 
 TEST_F(SoundManagerTest, VolumeScalesTheOutputAndStopSilencesIt) {
-    const int id = LoadId(u"Sounds/Loop");
+    const SoundId id = LoadId(u"Sounds/Loop");
     const auto started = std::chrono::steady_clock::now();
     Channel* channel = manager.Play(id, true, 1.0f);
     ASSERT_NE(channel, nullptr);
@@ -248,7 +249,7 @@ TEST_F(SoundManagerTest, VolumeScalesTheOutputAndStopSilencesIt) {
 }
 
 TEST_F(SoundManagerTest, AllChannelsLoopingLeavesNoneForAnotherPlay) {
-    const int id = LoadId(u"Sounds/Loop");
+    const SoundId id = LoadId(u"Sounds/Loop");
     std::vector<Channel*> channels;
     for (int i = 0; i < SoundManager::kChannelCount; ++i) {
         Channel* channel = manager.Play(id, true, 0.01f);
@@ -268,8 +269,8 @@ TEST_F(SoundManagerTest, AllChannelsLoopingLeavesNoneForAnotherPlay) {
 }
 
 TEST_F(SoundManagerTest, FinishedSoundsAreRecycledWhenNoChannelIsFree) {
-    const int blip = LoadId(u"Sounds/Blip");
-    const int loop = LoadId(u"Sounds/Loop");
+    const SoundId blip = LoadId(u"Sounds/Blip");
+    const SoundId loop = LoadId(u"Sounds/Loop");
     std::vector<Channel*> channels;
     for (int i = 0; i < SoundManager::kChannelCount - 1; ++i) {
         channels.push_back(manager.Play(blip, false, 0.1f));
@@ -294,7 +295,7 @@ TEST_F(SoundManagerTest, FinishedSoundsAreRecycledWhenNoChannelIsFree) {
 }
 
 TEST_F(SoundManagerTest, StillPlayingSoundsAreNotRecycled) {
-    const int tone = LoadId(u"Sounds/Mono44k");
+    const SoundId tone = LoadId(u"Sounds/Mono44k");
     std::vector<Channel*> channels;
     for (int i = 0; i < SoundManager::kChannelCount; ++i) {
         channels.push_back(manager.Play(tone, false, 0.01f));
@@ -316,10 +317,41 @@ TEST_F(SoundManagerTest, IdsOutsideTheLoadedSoundsAreRefusedAndLogged) {
                  {1000, "Sound Manager - Sound id out of bounds - 1000"}};
     for (const auto& c : cases) {
         TestLog log;
-        EXPECT_EQ(manager.Play(c.id, false, 1.0f), nullptr);
+        EXPECT_EQ(manager.Play(static_cast<SoundId>(c.id), false, 1.0f), nullptr);
         EXPECT_TRUE(log.Contains(c.logged)) << log.Contents();
     }
     EXPECT_EQ(manager.GetActiveChannelCount(), 0u);
+}
+
+TEST_F(SoundManagerTest, EveryPlayRequestReachesTheTestObserverUntilItIsRemoved) {
+    const SoundId blip = LoadId(u"Sounds/Blip");
+    struct Request {
+        SoundId id;
+        bool loop;
+        float volume;
+    };
+    std::vector<Request> heard;
+    manager.SetPlayObserverForTesting([&heard](SoundId id, bool loop, float volume) {
+        heard.push_back({id, loop, volume});
+    });
+    EXPECT_NE(manager.Play(blip, true, 0.25f), nullptr);
+    // Refused requests are heard too: an id out of range, and any request of a silent manager.
+    const SoundId unknown = static_cast<SoundId>(7);
+    EXPECT_EQ(manager.Play(unknown, false, 1.0f), nullptr);
+    manager.Shutdown();
+    EXPECT_EQ(manager.Play(blip, false, 0.5f), nullptr);
+    manager.SetPlayObserverForTesting(nullptr);
+    EXPECT_EQ(manager.Play(blip, false, 0.75f), nullptr);
+
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].id, blip);
+    EXPECT_TRUE(heard[0].loop);
+    EXPECT_EQ(heard[0].volume, 0.25f);
+    EXPECT_EQ(heard[1].id, unknown);
+    EXPECT_FALSE(heard[1].loop);
+    EXPECT_EQ(heard[1].volume, 1.0f);
+    EXPECT_EQ(heard[2].id, blip);
+    EXPECT_EQ(heard[2].volume, 0.5f);
 }
 
 TEST_F(SoundManagerTest, AfterShutdownNothingPlaysUntilStartedAgain) {
@@ -329,13 +361,13 @@ TEST_F(SoundManagerTest, AfterShutdownNothingPlaysUntilStartedAgain) {
     EXPECT_EQ(manager.GetSoundCount(), 0u);
     EXPECT_EQ(manager.Load(u"Sounds/Blip"), nullptr);
     TestLog log;
-    EXPECT_EQ(manager.Play(0, false, 1.0f), nullptr);
+    EXPECT_EQ(manager.Play(static_cast<SoundId>(0), false, 1.0f), nullptr);
     EXPECT_TRUE(log.Contains("Sound Manager - Sound id out of bounds - 0"));
 
     ASSERT_TRUE(manager.StartEngine());
     EXPECT_EQ(manager.GetFreeChannelCount(), 25u);
-    const int id = LoadId(u"Sounds/Blip");
-    EXPECT_EQ(id, 0);
+    const SoundId id = LoadId(u"Sounds/Blip");
+    EXPECT_EQ(SoundIndex(id), 0);
     EXPECT_NE(manager.Play(id, false, 1.0f), nullptr);
 }
 

@@ -37,7 +37,7 @@ TEST(SoundNoDeviceTest, FailedStartLeavesASilentManager) {
     EXPECT_EQ(manager.GetSoundCount(), 0u);
     const int linesBefore = log.LineCount();
     for (int id : {0, 1, 25}) {
-        EXPECT_EQ(manager.Play(id, true, 0.5f), nullptr);
+        EXPECT_EQ(manager.Play(static_cast<SoundId>(id), true, 0.5f), nullptr);
     }
     EXPECT_EQ(log.LineCount(), linesBefore + 3);
     EXPECT_TRUE(log.Contains("Sound Manager - Sound id out of bounds - 0"));

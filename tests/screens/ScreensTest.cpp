@@ -47,11 +47,11 @@ TEST_F(ScreensTest, ShopAtTheStartOwnsOnlyTheBowAndSellsAtExactlyThePrice) {
     {
         StatePreGame shop;
         ASSERT_TRUE(shop.Init());
-        EXPECT_FALSE(shop.GetWeaponButton(0)->disabled);
-        EXPECT_EQ(shop.GetPriceLabel(0)->GetText(), u"");
-        for (int i = 1; i < StatePreGame::kWeapons; ++i) {
-            EXPECT_TRUE(shop.GetWeaponButton(i)->disabled) << i;
-            EXPECT_NE(shop.GetPriceLabel(i)->GetText(), u"") << i;
+        EXPECT_FALSE(shop.GetWeaponButton(WeaponId::Bow)->disabled);
+        EXPECT_EQ(shop.GetPriceLabel(WeaponId::Bow)->GetText(), u"");
+        for (int i = WeaponIndex(WeaponId::Pistol); i < kWeaponCount; ++i) {
+            EXPECT_TRUE(shop.GetWeaponButton(WeaponAt(i))->disabled) << i;
+            EXPECT_NE(shop.GetPriceLabel(WeaponAt(i))->GetText(), u"") << i;
         }
         EXPECT_EQ(shop.GetLastRoundText()->GetText(), u" ");
         EXPECT_EQ(shop.GetRoundText()->GetText(), u"Round 1 / 20");
@@ -65,16 +65,17 @@ TEST_F(ScreensTest, ShopAtTheStartOwnsOnlyTheBowAndSellsAtExactlyThePrice) {
     ASSERT_TRUE(shop.Init());
     EXPECT_EQ(shop.GetLastRoundText()->GetText(), u"Last round: +345");
     EXPECT_EQ(shop.GetRoundText()->GetText(), u"Round 2 / 20");
-    ASSERT_FALSE(shop.GetWeaponButton(1)->disabled);
-    shop.GetWeaponButton(1)->clicked = true;
+    ASSERT_FALSE(shop.GetWeaponButton(WeaponId::Pistol)->disabled);
+    shop.GetWeaponButton(WeaponId::Pistol)->clicked = true;
     shop.Update(0.016f);
     EXPECT_EQ(session.score, 0);
     ASSERT_NE(session.currentWeapon, nullptr);
-    EXPECT_EQ(session.currentWeapon->GetWeaponIndex(), 1);
-    EXPECT_EQ(shop.GetPriceLabel(1)->GetText(), u"");
-    EXPECT_FALSE(shop.GetWeaponButton(0)->disabled);  // the owned bow stays selectable
-    for (int i = 2; i < StatePreGame::kWeapons; ++i) {
-        EXPECT_TRUE(shop.GetWeaponButton(i)->disabled) << i;
+    EXPECT_EQ(session.currentWeapon->GetWeaponIndex(), WeaponId::Pistol);
+    EXPECT_EQ(shop.GetPriceLabel(WeaponId::Pistol)->GetText(), u"");
+    // The owned bow stays selectable.
+    EXPECT_FALSE(shop.GetWeaponButton(WeaponId::Bow)->disabled);
+    for (int i = WeaponIndex(WeaponId::Rifle); i < kWeaponCount; ++i) {
+        EXPECT_TRUE(shop.GetWeaponButton(WeaponAt(i))->disabled) << i;
     }
     EXPECT_EQ(shop.nextState, &shop);
 }

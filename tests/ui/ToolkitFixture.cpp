@@ -9,6 +9,7 @@
 #include "engine/SoundManager.h"
 #include "engine/Sprite.h"
 #include "support/PngWriter.h"
+#include "ui/IUIButton.h"
 #include "ui/IUITextbox.h"
 
 namespace {
@@ -67,9 +68,12 @@ void ToolkitTest::SetUpTestSuite() {
     WriteFixtureFont();
     SoundManager& sound = SoundManager::Get();
     if (!sound.IsReady() && sound.StartEngine()) {
-        for (const char16_t* name :
-             {u"Sounds/Menu", u"Sounds/AmbientBackground", u"Sounds/Click"}) {
-            ASSERT_NE(sound.Load(name), nullptr);
+        // The game's sounds in id order, as far as the buttons' click.
+        for (const SoundName& name : kSounds) {
+            ASSERT_NE(sound.Load(name.name), nullptr);
+            if (name.id == IUIButton::kClickSound) {
+                break;
+            }
         }
     }
 }

@@ -16,7 +16,7 @@ TEST_F(GameSessionTest, NewGameOwnsOnlyTheBowWhichIsCurrent) {
     session.score = 500;
     session.roundScore = 120;
     session.round = 7;
-    session.SelectWeapon(CreateWeapon(6));
+    session.SelectWeapon(CreateWeapon(WeaponId::Minigun));
     ASSERT_EQ(session.GetOwnedWeapons().size(), 2u);
 
     session.Reset();
@@ -26,9 +26,9 @@ TEST_F(GameSessionTest, NewGameOwnsOnlyTheBowWhichIsCurrent) {
     ASSERT_EQ(session.GetOwnedWeapons().size(), 1u);
     ASSERT_NE(session.currentWeapon, nullptr);
     EXPECT_EQ(session.currentWeapon, session.GetOwnedWeapons()[0]);
-    EXPECT_EQ(session.currentWeapon->GetWeaponIndex(), 0);
+    EXPECT_EQ(session.currentWeapon->GetWeaponIndex(), WeaponId::Bow);
     for (int i = 0; i < kWeaponCount; ++i) {
-        EXPECT_EQ(session.IsOwned(i), i == 0) << "weapon " << i;
+        EXPECT_EQ(session.IsOwned(WeaponAt(i)), WeaponAt(i) == WeaponId::Bow) << "weapon " << i;
     }
 }
 
@@ -40,20 +40,20 @@ TEST_F(GameSessionTest, BuyingAWeaponPaysItsPriceAndMakesItCurrent) {
     EXPECT_EQ(session.score, 0);
     EXPECT_EQ(session.GetOwnedWeapons().size(), 2u);
     EXPECT_EQ(session.currentWeapon, pistol);
-    EXPECT_TRUE(session.IsOwned(1));
+    EXPECT_TRUE(session.IsOwned(WeaponId::Pistol));
 }
 
 TEST_F(GameSessionTest, SelectingAnOwnedWeaponAgainIsFreeAndKeepsTheOwnedOne) {
     GameSession& session = GameSession::Get();
     Weapon* bow = session.currentWeapon;
     session.score = 30000;
-    session.SelectWeapon(CreateWeapon(7));
+    session.SelectWeapon(CreateWeapon(WeaponId::RocketLauncher));
     ASSERT_EQ(session.score, 0);
     ASSERT_NE(session.currentWeapon, bow);
 
     // The fresh bow is deleted (it no longer holds the crosshair), the owned one is current.
     const int users = Weapon::crosshairUsers;
-    session.SelectWeapon(CreateWeapon(0));
+    session.SelectWeapon(CreateWeapon(WeaponId::Bow));
     EXPECT_EQ(session.currentWeapon, bow);
     EXPECT_EQ(session.score, 0);
     EXPECT_EQ(session.GetOwnedWeapons().size(), 2u);

@@ -24,10 +24,6 @@ float Distance(Vector2 a, Vector2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-bool IsCry(int id) {
-    return id >= 21 && id <= 25;
-}
-
 class ProjectileTest : public WeaponTest {
 protected:
     // Hands the projectile to the manager, which owns it from now on.
@@ -108,10 +104,10 @@ TEST_P(ArrowCarryTest, ArrowCarriesEveryCrowAtItsPointAndTakesTheirMeanVelocity)
 
     EXPECT_EQ(Score(), 324);
     EXPECT_EQ(Weapon::multiKillCount, 2);
-    const std::vector<int> sounds = SoundsPlayed();
-    ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0], 6);
-    EXPECT_TRUE(IsCry(sounds[1]));
+    const std::vector<SoundId> played = sounds.Ids();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0], SoundId::BowHit);
+    EXPECT_TRUE(IsCrowCry(played[1]));
     // The flock waits three seconds before it takes off.
     EXPECT_TRUE(CrowManager::Get().IsAlarmRaised());
     EXPECT_FLOAT_EQ(CrowManager::Get().GetAlarmTimer(), 3.0f);
@@ -223,7 +219,7 @@ TEST_F(ProjectileTest, CatThatLandsOnNoCrowKeepsFallingAndVanishes) {
     EXPECT_TRUE(InFlight(cat));
     RunWorld(0.05f, 0.05f);
     EXPECT_FALSE(InFlight(cat));
-    EXPECT_TRUE(SoundsPlayed().empty());
+    EXPECT_TRUE(sounds.All().empty());
     EXPECT_FALSE(CrowManager::Get().IsAlarmRaised());
 }
 
@@ -239,7 +235,7 @@ TEST_F(ProjectileTest, CatThatLandsSitsTwoSecondsInItsCloudCatchingLateCrows) {
     EXPECT_FALSE(far->IsDying());
     EXPECT_NE(cat->GetCloud(), nullptr);
     EXPECT_FALSE(cat->IsVisible());
-    EXPECT_EQ(SoundsPlayed(), (std::vector<int>{6, 10}));
+    EXPECT_EQ(sounds.Ids(), (std::vector<SoundId>{SoundId::BowHit, SoundId::CatHit}));
     EXPECT_TRUE(CrowManager::Get().IsAlarmRaised());
     // Knocked toward the cat: 200 x scale pixels a second.
     EXPECT_NEAR(first->GetVelocity().x, -200.0f * 0.6f, 1e-3f);
@@ -250,7 +246,7 @@ TEST_F(ProjectileTest, CatThatLandsSitsTwoSecondsInItsCloudCatchingLateCrows) {
     RunWorld(0.1f, 0.05f);
     EXPECT_TRUE(late->IsDying());
     EXPECT_EQ(cat->GetHits(), 2);
-    EXPECT_EQ(SoundsPlayed().size(), 2u);
+    EXPECT_EQ(sounds.All().size(), 2u);
     EXPECT_EQ(Score(), 0);
     RunWorld(0.85f, 0.05f);
     ASSERT_TRUE(InFlight(cat));
@@ -336,7 +332,7 @@ TEST_F(ProjectileTest, RocketBlastReachesFartherAroundBiggerCrows) {
     EXPECT_LT(crows[2]->GetImpact().y, 0.0f);
     EXPECT_EQ(Score(), 324);
     EXPECT_EQ(Weapon::multiKillCount, 2);
-    EXPECT_EQ(TimesPlayed(20), 1);
+    EXPECT_EQ(sounds.Count(SoundId::Poof), 1);
 }
 
 TEST_F(ProjectileTest, TwoRocketsExplodingInOneFrameScoreDifferentCrows) {
@@ -349,7 +345,7 @@ TEST_F(ProjectileTest, TwoRocketsExplodingInOneFrameScoreDifferentCrows) {
     EXPECT_TRUE(ProjectileManager::Get().IsEmpty());
     EXPECT_EQ(Score(), 647);  // three kills for the first rocket, none for the second
     EXPECT_EQ(Weapon::multiKillCount, 3);
-    EXPECT_EQ(TimesPlayed(20), 1);
+    EXPECT_EQ(sounds.Count(SoundId::Poof), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "ui/IUIImage.h"
@@ -46,10 +47,6 @@ public:
     int shots = 0;
 };
 
-bool IsCry(int id) {
-    return id >= 21 && id <= 25;
-}
-
 class WeaponBehaviourTest : public WeaponTest {
 protected:
     // Aims at (x, y) without firing, so that the next shot does not sweep from elsewhere.
@@ -82,7 +79,7 @@ TEST_F(WeaponBehaviourTest, PistolFiresAtMostTwentyTimesASecondAndNeverShowsItsR
     EXPECT_GE(pistol.shots, 19);
     EXPECT_LE(pistol.shots, 21);
     // A shot that kills nobody still costs the shot: sound, spread, and the flock's alarm.
-    EXPECT_EQ(TimesPlayed(3), pistol.shots);
+    EXPECT_EQ(sounds.Count(SoundId::Pistol), pistol.shots);
     EXPECT_GT(pistol.GetRecoil(), 0.0f);
     EXPECT_TRUE(CrowManager::Get().IsAlarmRaised());
     EXPECT_EQ(Score(), 0);
@@ -101,11 +98,25 @@ TEST_F(WeaponBehaviourTest, PistolKillsWhatItsSmallCircleTouches) {
     EXPECT_EQ(Score(), 100);
     EXPECT_EQ(RoundScore(), 100);
     EXPECT_EQ(Weapon::multiKillCount, 1);
-    const std::vector<int> sounds = SoundsPlayed();
-    ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0], 3);
-    EXPECT_TRUE(IsCry(sounds[1]));
+    const std::vector<SoundId> played = sounds.Ids();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0], SoundId::Pistol);
+    EXPECT_TRUE(IsCrowCry(played[1]));
     EXPECT_FALSE(pistol.IsReady());
+}
+
+TEST_F(WeaponBehaviourTest, AHitCriesWithAnyOfTheFiveCrowsAtHalfVolume) {
+    for (int i = 0; i < 200; ++i) {
+        Weapon::PlayCrowCry();
+    }
+    std::set<SoundId> heard;
+    for (const SoundRecorder::Played& cry : sounds.All()) {
+        EXPECT_TRUE(IsCrowCry(cry.id)) << SoundIndex(cry.id);
+        EXPECT_FALSE(cry.loop);
+        EXPECT_EQ(cry.volume, 0.5f);
+        heard.insert(cry.id);
+    }
+    EXPECT_EQ(heard.size(), 5u);
 }
 
 TEST_F(WeaponBehaviourTest, ShotgunBlastReachesFartherAroundBiggerCrows) {
@@ -141,7 +152,7 @@ TEST_F(WeaponBehaviourTest, ShotgunBlastReachesFartherAroundBiggerCrows) {
     }
     EXPECT_EQ(crows[0]->GetDeathKind(), 3);
     EXPECT_EQ(Score(), 400);  // two kills: 2 x 2 x 100
-    EXPECT_EQ(SoundsPlayed(), (std::vector<int>{7, 20}));
+    EXPECT_EQ(sounds.Ids(), (std::vector<SoundId>{SoundId::Shotgun, SoundId::Poof}));
 }
 
 TEST_F(WeaponBehaviourTest, ShotgunScoresTheSquareOfItsKills) {
@@ -187,7 +198,7 @@ TEST_F(WeaponBehaviourTest, AssaultRifleScoresItsComboOnceNoHitCameFor018Seconds
     EXPECT_EQ(Score(), 606);  // three kills in one combo
     EXPECT_EQ(RoundScore(), 606);
     EXPECT_EQ(Weapon::multiKillCount, 0);
-    EXPECT_EQ(TimesPlayed(8), 4);  // shots at 0, 0.1, 0.2 and 0.3 s
+    EXPECT_EQ(sounds.Count(SoundId::AssaultRifle), 4);  // shots at 0, 0.1, 0.2 and 0.3 s
 }
 
 TEST_F(WeaponBehaviourTest, MinigunSpinsUpForASecondThenFiresTwentyShotsASecond) {
@@ -196,14 +207,14 @@ TEST_F(WeaponBehaviourTest, MinigunSpinsUpForASecondThenFiresTwentyShotsASecond)
     Crow* crow = SpawnCrow(400, 300);
     Aim(minigun, 400, 300);
     // The first update after Select winds the idle gun down: a second without shots.
-    EXPECT_EQ(TimesPlayed(12), 1);
+    EXPECT_EQ(sounds.Count(SoundId::MinigunRelease), 1);
     EXPECT_FLOAT_EQ(minigun.GetReloadFraction(), 1.0f);
     Frames(minigun, 5, 0.1f);
     Click(minigun, 400, 300, 0.1f);
     Frames(minigun, 4, 0.1f);
     EXPECT_EQ(minigun.shots, 0);
     EXPECT_FALSE(crow->IsDying());
-    EXPECT_EQ(TimesPlayed(13), 0);
+    EXPECT_EQ(sounds.Count(SoundId::MinigunShoot), 0);
 
     // Spun up and wound down: holding fires every 0.05 s, the shot sound loops from the first.
     ASSERT_EQ(minigun.GetSpin(), 1.0f);
@@ -213,8 +224,8 @@ TEST_F(WeaponBehaviourTest, MinigunSpinsUpForASecondThenFiresTwentyShotsASecond)
     EXPECT_LE(minigun.shots, 21);
     EXPECT_TRUE(crow->IsDying());
     // Without a sound device no shot channel comes back, so every shot asks for the loop again.
-    EXPECT_EQ(TimesPlayed(13), minigun.shots);
-    EXPECT_EQ(TimesPlayed(12), 1);
+    EXPECT_EQ(sounds.Count(SoundId::MinigunShoot), minigun.shots);
+    EXPECT_EQ(sounds.Count(SoundId::MinigunRelease), 1);
     EXPECT_EQ(minigun.GetReloadFraction(), 1.0f);
 }
 
@@ -230,7 +241,7 @@ TEST_F(WeaponBehaviourTest, MinigunLetGoPlaysTheWindDownAndBlocksASecond) {
 
     Release();
     Frame(minigun, 0.05f);
-    EXPECT_EQ(TimesPlayed(12), 2);
+    EXPECT_EQ(sounds.Count(SoundId::MinigunRelease), 2);
     EXPECT_TRUE(minigun.IsIdle());
     EXPECT_NEAR(minigun.GetReloadFraction(), 1.0f, 1e-6f);
     // Pressed again half a second later: still blocked.
@@ -255,7 +266,7 @@ TEST_F(WeaponBehaviourTest, ParticleGunLaunchesABlackHoleEvery21SecondsWhileHeld
     }
     // Shots at 0, 2.1 and 4.2 s; a hole lives 3.4 s, so two are active at a time.
     EXPECT_EQ(gun.shots, 3);
-    EXPECT_EQ(TimesPlayed(16), 3);
+    EXPECT_EQ(sounds.Count(SoundId::IonCannonShoot), 3);
     EXPECT_EQ(mostAtOnce, 2u);
     EXPECT_TRUE(CrowManager::Get().IsAlarmRaised());
     EXPECT_NE(dynamic_cast<BlackHole*>(ProjectileManager::Get().GetProjectile(0)), nullptr);
@@ -270,7 +281,7 @@ TEST_F(WeaponBehaviourTest, NukeFiresOncePerRoundAndHidesTheCrosshair) {
         Frames(nuke, 5, 0.1f);
     }
     EXPECT_EQ(nuke.shots, 1);
-    EXPECT_EQ(TimesPlayed(17), 1);
+    EXPECT_EQ(sounds.Count(SoundId::Nuclear), 1);
     EXPECT_FALSE(Weapon::crosshair->IsVisible());
     EXPECT_FALSE(nuke.IsSelected());
     ASSERT_EQ(ProjectileManager::Get().GetCount(), 1u);
@@ -294,7 +305,7 @@ TEST_F(WeaponBehaviourTest, BowShootsAnArrowWithoutAlarmingTheFlock) {
     EXPECT_FALSE(CrowManager::Get().IsAlarmRaised());
     EXPECT_EQ(bow.GetReloadFraction(), 1.0f);
     EXPECT_EQ(bow.GetRecoil(), 30.0f);
-    EXPECT_EQ(SoundsPlayed(), std::vector<int>{5});
+    EXPECT_EQ(sounds.Ids(), std::vector<SoundId>{SoundId::BowShoot});
 }
 
 }  // namespace

@@ -40,11 +40,12 @@ TEST_F(WeaponCatalogueTest, EveryWeaponHasItsNumbersAndCrosshair) {
     for (int i = 0; i < kWeaponCount; ++i) {
         SCOPED_TRACE(i);
         const Row& row = rows[i];
-        std::unique_ptr<Weapon> weapon(CreateWeapon(i));
-        EXPECT_EQ(weapon->GetWeaponIndex(), i);
+        const WeaponId id = WeaponAt(i);
+        std::unique_ptr<Weapon> weapon(CreateWeapon(id));
+        EXPECT_EQ(weapon->GetWeaponIndex(), id);
         EXPECT_EQ(weapon->GetPrice(), row.price);
-        EXPECT_EQ(GetWeaponEntry(i)->price, row.price);
-        EXPECT_EQ(std::u16string(GetWeaponEntry(i)->name), row.name);
+        EXPECT_EQ(GetWeaponEntry(id)->price, row.price);
+        EXPECT_EQ(std::u16string(GetWeaponEntry(id)->name), row.name);
         EXPECT_EQ(weapon->GetFireInterval(), row.interval);
         EXPECT_EQ(weapon->GetMaxRecoil(), row.maxRecoil);
         EXPECT_EQ(weapon->GetRecoilRecovery(), row.recovery);
@@ -66,51 +67,85 @@ TEST_F(WeaponCatalogueTest, EveryWeaponHasItsNumbersAndCrosshair) {
     }
 }
 
-TEST_F(WeaponCatalogueTest, EachWeaponsShotPlaysItsOwnSound) {
+TEST_F(WeaponCatalogueTest, EachWeaponsShotPlaysItsOwnSoundOnceAtItsVolume) {
     // The minigun's looping shot sound is heard in its own tests.
     struct Row {
-        int index;
-        int sound;
+        WeaponId weapon;
+        SoundId sound;
+        float volume;
     };
-    const Row rows[] = {{0, 5}, {1, 3}, {2, 4}, {3, 7}, {4, 8}, {5, 9}, {7, 14}, {8, 16}, {9, 17}};
+    const Row rows[] = {
+        {WeaponId::Bow, SoundId::BowShoot, 0.6f},
+        {WeaponId::Pistol, SoundId::Pistol, 0.6f},
+        {WeaponId::Rifle, SoundId::Rifle, 0.6f},
+        {WeaponId::Shotgun, SoundId::Shotgun, 0.65f},
+        {WeaponId::AssaultRifle, SoundId::AssaultRifle, 0.4f},
+        {WeaponId::CatCannon, SoundId::CatShoot, 0.6f},
+        {WeaponId::RocketLauncher, SoundId::RocketLauncher, 0.8f},
+        {WeaponId::IonCannon, SoundId::IonCannonShoot, 0.6f},
+        {WeaponId::Nuke, SoundId::Nuclear, 2.0f},
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.index);
-        std::unique_ptr<Weapon> weapon(CreateWeapon(row.index));
+        SCOPED_TRACE(WeaponIndex(row.weapon));
+        std::unique_ptr<Weapon> weapon(CreateWeapon(row.weapon));
         weapon->Select();
         Weapon::lastCrosshairPosition = {900.0f, 100.0f};
-        const std::size_t before = SoundsPlayed().size();
+        sounds.Clear();
         Press(900, 100);
         Frame(*weapon, 0.01f);
         Release();
         Frame(*weapon, 0.01f);
-        const std::vector<int> sounds = SoundsPlayed();
-        ASSERT_GT(sounds.size(), before);
-        EXPECT_EQ(sounds[before], row.sound);
+        // Nothing is hit up there: the shot's own sound is all there is.
+        ASSERT_EQ(sounds.All().size(), 1u);
+        EXPECT_EQ(sounds.All()[0].id, row.sound);
+        EXPECT_FALSE(sounds.All()[0].loop);
+        EXPECT_EQ(sounds.All()[0].volume, row.volume);
         weapon->Deselect();
         ClearWorld();
     }
 }
 
+TEST_F(WeaponCatalogueTest, TheHumsOfTheMinigunAndTheParticleGunStartSilentAndLooping) {
+    const struct {
+        WeaponId weapon;
+        SoundId hum;
+    } rows[] = {{WeaponId::Minigun, SoundId::MinigunBackground},
+                {WeaponId::IonCannon, SoundId::IonCannonBackground}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(WeaponIndex(row.weapon));
+        std::unique_ptr<Weapon> weapon(CreateWeapon(row.weapon));
+        sounds.Clear();
+        weapon->Select();
+        ASSERT_EQ(sounds.All().size(), 1u);
+        EXPECT_EQ(sounds.All()[0].id, row.hum);
+        EXPECT_TRUE(sounds.All()[0].loop);
+        EXPECT_EQ(sounds.All()[0].volume, 0.0f);
+        weapon->Deselect();
+    }
+}
+
 TEST_F(WeaponCatalogueTest, InstantHitGunsHitWithTheirOwnRadiusAndDeathKind) {
     struct Row {
-        int index;
+        WeaponId weapon;
         float radius;
         int kind;
     };
-    for (const Row& row : {Row{1, 4.0f, 0}, Row{2, 7.0f, 2}, Row{3, 20.0f, 3}}) {
-        std::unique_ptr<Weapon> weapon(CreateWeapon(row.index));
+    for (const Row& row : {Row{WeaponId::Pistol, 4.0f, 0}, Row{WeaponId::Rifle, 7.0f, 2},
+                           Row{WeaponId::Shotgun, 20.0f, 3}}) {
+        SCOPED_TRACE(WeaponIndex(row.weapon));
+        std::unique_ptr<Weapon> weapon(CreateWeapon(row.weapon));
         const Singel* gun = dynamic_cast<const Singel*>(weapon.get());
-        ASSERT_NE(gun, nullptr) << row.index;
-        EXPECT_EQ(gun->GetHitRadius(), row.radius) << row.index;
-        EXPECT_EQ(gun->GetDeathKind(), row.kind) << row.index;
+        ASSERT_NE(gun, nullptr);
+        EXPECT_EQ(gun->GetHitRadius(), row.radius);
+        EXPECT_EQ(gun->GetDeathKind(), row.kind);
     }
 }
 
 TEST_F(WeaponCatalogueTest, AnyOtherIndexGivesAPistol) {
     for (int index : {-1, 10, 1000}) {
-        std::unique_ptr<Weapon> weapon(CreateWeapon(index));
-        EXPECT_EQ(weapon->GetWeaponIndex(), 1) << index;
-        EXPECT_EQ(GetWeaponEntry(index), nullptr) << index;
+        std::unique_ptr<Weapon> weapon(CreateWeapon(WeaponAt(index)));
+        EXPECT_EQ(weapon->GetWeaponIndex(), WeaponId::Pistol) << index;
+        EXPECT_EQ(GetWeaponEntry(WeaponAt(index)), nullptr) << index;
     }
 }
 

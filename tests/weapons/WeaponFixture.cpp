@@ -1,7 +1,5 @@
 #include "weapons/WeaponFixture.h"
 
-#include <sstream>
-
 #include "app/InputManager.h"
 #include "app/Random.h"
 #include "app/WindowMessage.h"
@@ -16,8 +14,6 @@
 #include "world/SilhouetteManager.h"
 
 namespace {
-const std::string kSoundLine = "Sound Manager - Sound id out of bounds - ";
-
 // The game's four flip-book sequences, as the start-up registers them (the flying crows and the
 // feathers play them).
 void RegisterSequences() {
@@ -56,14 +52,12 @@ void WeaponTest::SetUp() {
     Weapon::multiKillCount = 0;
     Weapon::lastCrosshairPosition = {};
     SeedRand(1);
-    log = new TestLog("WeaponTestLog.txt");
+    sounds.Clear();  // what clearing the world played
 }
 
 void WeaponTest::TearDown() {
     ClearWorld();
     InputManager::Get().ResetForTesting();
-    delete log;
-    log = nullptr;
 }
 
 void WeaponTest::MoveMouse(float x, float y) {
@@ -126,31 +120,15 @@ void WeaponTest::ClearWorld() {
     CrowManager::Get().Init(0);
 }
 
-std::vector<int> WeaponTest::SoundsPlayed() const {
-    std::vector<int> ids;
-    std::istringstream lines(log->Contents());
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto at = line.find(kSoundLine);
-        if (at != std::string::npos) {
-            ids.push_back(std::stoi(line.substr(at + kSoundLine.size())));
-        }
-    }
-    return ids;
-}
-
-int WeaponTest::TimesPlayed(int id) const {
-    int n = 0;
-    for (int played : SoundsPlayed()) {
-        n += played == id ? 1 : 0;
-    }
-    return n;
-}
-
 int WeaponTest::Score() {
     return GameSession::Get().score;
 }
 
 int WeaponTest::RoundScore() {
     return GameSession::Get().roundScore;
+}
+
+bool WeaponTest::IsCrowCry(SoundId id) {
+    return SoundIndex(id) >= SoundIndex(SoundId::Crow1) &&
+           SoundIndex(id) <= SoundIndex(SoundId::Crow5);
 }

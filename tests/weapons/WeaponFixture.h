@@ -1,19 +1,15 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "app/Types.h"
 #include "support/GLWindow.h"
-#include "support/TestLog.h"
+#include "support/SoundRecorder.h"
 
 class Crow;
 class Weapon;
 
 // A clean round for each weapon test: no touch, no crow, no projectile, no feather cloud, a
-// fresh game session, the view at rest, the random generator at seed 1, and the error log in
-// a fresh file (a silent sound manager logs every sound it is asked to play, which is how the
-// tests hear the weapons).
+// fresh game session, the view at rest, the random generator at seed 1, and a recorder of the
+// sounds the weapons ask for.
 class WeaponTest : public GLTest {
 protected:
     void SetUp() override;
@@ -36,14 +32,11 @@ protected:
     // Ends every projectile, crow and feather cloud of the world.
     static void ClearWorld();
 
-    // The sound ids played since the test began, in order.
-    std::vector<int> SoundsPlayed() const;
-    // How often sound id was played since the test began.
-    int TimesPlayed(int id) const;
-
     static int Score();
     static int RoundScore();
+    // One of the five crow cries a hit plays.
+    static bool IsCrowCry(SoundId id);
 
-private:
-    TestLog* log = nullptr;
+    // Every sound asked for since the test began.
+    SoundRecorder sounds;
 };

@@ -13,18 +13,11 @@
 
 namespace {
 
-constexpr int kSoundCount = 26;
-
-// Which sound a channel plays (by id), -1 when none of the list.
-int SoundOn(const Channel* channel) {
+// Whether the channel plays that sound.
+bool Plays(const Channel* channel, SoundId id) {
     ALint buffer = 0;
     alGetSourcei(channel->source, AL_BUFFER, &buffer);
-    for (int id = 0; id < kSoundCount; ++id) {
-        if (static_cast<ALint>(SoundManager::Get().GetSound(id)->buffer) == buffer) {
-            return id;
-        }
-    }
-    return -1;
+    return static_cast<ALint>(SoundManager::Get().GetSound(id)->buffer) == buffer;
 }
 
 bool SourceLoops(const Channel* channel) {
@@ -39,7 +32,8 @@ protected:
         WeaponTest::SetUpTestSuite();
         SoundManager& sound = SoundManager::Get();
         ASSERT_TRUE(sound.StartEngine());
-        // Two seconds of tone each, so that a one-shot sound is still playing when looked at.
+        // One fixture file for each of the game's sounds, in id order: two seconds of tone each,
+        // so that a one-shot sound is still playing when looked at.
         for (int id = 0; id < kSoundCount; ++id) {
             const std::string name = "Sounds/Fixture" + std::to_string(id);
             ASSERT_TRUE(WriteOggFile("Source/" + name + ".ogg", 1, 22050, 44100,
@@ -55,7 +49,7 @@ TEST_F(WeaponSoundTest, MinigunHumFollowsTheSpinAndTheShotLoopsThroughABurst) {
     minigun.Select();
     Channel* hum = minigun.GetHumChannel();
     ASSERT_NE(hum, nullptr);
-    EXPECT_EQ(SoundOn(hum), 11);
+    EXPECT_TRUE(Plays(hum, SoundId::MinigunBackground));
     EXPECT_TRUE(SourceLoops(hum));
     Frames(minigun, 5, 0.1f);
     EXPECT_NEAR(hum->volume, 0.25f, 1e-5f);
@@ -66,7 +60,7 @@ TEST_F(WeaponSoundTest, MinigunHumFollowsTheSpinAndTheShotLoopsThroughABurst) {
     Frame(minigun, 0.05f);
     Channel* shot = minigun.GetShootChannel();
     ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(SoundOn(shot), 13);
+    EXPECT_TRUE(Plays(shot, SoundId::MinigunShoot));
     EXPECT_TRUE(SourceLoops(shot));
     EXPECT_NEAR(shot->volume, 0.5f, 1e-6f);
     Frames(minigun, 10, 0.05f);
@@ -105,7 +99,7 @@ TEST_F(WeaponSoundTest, ParticleGunHumFadesInAndEndsAfterItsPassOnDeselect) {
     gun.Select();
     Channel* hum = gun.GetHumChannel();
     ASSERT_NE(hum, nullptr);
-    EXPECT_EQ(SoundOn(hum), 15);
+    EXPECT_TRUE(Plays(hum, SoundId::IonCannonBackground));
     EXPECT_EQ(hum->volume, 0.0f);
     Frames(gun, 4, 0.1f);
     EXPECT_NEAR(hum->volume, 0.2f, 1e-5f);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "support/TestLog.h"
+#include "support/SoundRecorder.h"
 #include "world/CrowManager.h"
 #include "world/ProjectileManager.h"
 #include "world/WorldTestSupport.h"
@@ -82,7 +82,7 @@ TEST_F(CrowManagerTest, InitClearsTheCountersButNotTheFlock) {
 }
 
 TEST_F(CrowManagerTest, TakeOffFrameFliesEveryPerchedCrowAndDropsThoseOutOfView) {
-    TestLog log;
+    SoundRecorder sounds;
     Crow* leftOfView = flock.SpawnCrow(SpawnPoint{-300.0f, 400.0f, 0.5f});
     Crow* visible = flock.SpawnCrow(SpawnPoint{500.0f, 400.0f, 0.5f});
     Crow* rightOfView = flock.SpawnCrow(SpawnPoint{3000.0f, 400.0f, 0.5f});
@@ -111,8 +111,8 @@ TEST_F(CrowManagerTest, TakeOffFrameFliesEveryPerchedCrowAndDropsThoseOutOfView)
     EXPECT_FALSE(visible->IsDying());
     EXPECT_FLOAT_EQ(visible->GetColor().a, 0.15f);
     EXPECT_TRUE(dying->IsDying());
-    // The wings of the whole flock (sound 19; this test runs without a device).
-    EXPECT_TRUE(log.Contains("Sound Manager - Sound id out of bounds - 19"));
+    // The wings of the whole flock, once.
+    EXPECT_EQ(sounds.Count(SoundId::CrowsFlyAway), 1);
 }
 
 TEST_F(CrowManagerTest, LaterAlarmsNeitherShortenNorRestartTheDelay) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/GraphicsEngine.h"
+#include "support/SoundRecorder.h"
 #include "support/TestLog.h"
 #include "ui/IUIImage.h"
 #include "world/Cloud.h"
@@ -224,7 +225,7 @@ TEST_F(SilhouetteTest, PanningGlidesWithoutOvershootAndStopsBelowPointNinePixels
 }
 
 TEST_F(SilhouetteTest, ScrollTransitionCarriesTheFlockAndTheMushroomCloud) {
-    TestLog log;
+    SoundRecorder sounds;
     ScrollTo(1022.0f);
     CrowManager& flock = CrowManager::Get();
     Crow* crow = flock.SpawnCrow(SpawnPoint{500.0f, 400.0f, 0.5f});
@@ -235,7 +236,7 @@ TEST_F(SilhouetteTest, ScrollTransitionCarriesTheFlockAndTheMushroomCloud) {
     strip.BeginTransition(3, 1.5f, 0.0f);
     ScrollTransition transition;
     EXPECT_TRUE(transition.Begin());
-    EXPECT_TRUE(log.Contains("Sound Manager - Sound id out of bounds - 18"));
+    EXPECT_EQ(sounds.Ids(), std::vector<SoundId>{SoundId::ChangeSilhouette});
     int frames = 0;
     State::Transition* next = &transition;
     while (next == &transition && frames < 100) {
