@@ -102,8 +102,9 @@ bool PlayerBot::PlayRound(RoundRecord& record, float maxSeconds) {
         }
         ShootFrame(weapon, holdTrigger);
         shooting += dt;
-        if (!screenshotTaken && shooting >= screenshotAfter) {
-            run.SaveScreenshot(screenshotPath);
+        if (!screenshotTaken && shooting >= screenshotAfter &&
+            (!screenshotWhen || screenshotWhen())) {
+            record.screenshotSaved = run.SaveScreenshot(screenshotPath);
             screenshotTaken = true;
         }
     }
@@ -117,6 +118,7 @@ bool PlayerBot::PlayRound(RoundRecord& record, float maxSeconds) {
         buttonDown = false;
     }
     screenshotPath.clear();
+    screenshotWhen = nullptr;
     rounds.push_back(record);
     return true;
 }

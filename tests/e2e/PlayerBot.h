@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ struct RoundRecord {
     WeaponId weapon = WeaponId::Bow;
     int spawned = 0;  // crows the round put on the perches
     int killed = 0;
-    int points = 0;  // the round's score
+    int points = 0;                // the round's score
+    bool screenshotSaved = false;  // the screenshot asked for this round was written
 };
 
 // Plays the real game as a player does, through scripted window messages only: in the shop it
@@ -43,11 +45,14 @@ public:
     // From the arrived shop: Start, the whole round and the switch to what follows it. Fills
     // record; false when the round did not start or did not end within maxSeconds of game time.
     bool PlayRound(RoundRecord& record, float maxSeconds = 180.0f);
-    // Saves a screenshot of the round in progress to this path after the given game time of
-    // shooting (once per PlayRound call; empty path: none).
-    void ScreenshotDuringRound(std::string path, float afterSeconds) {
+    // Saves a screenshot of the round in progress to this path at the first frame, after the
+    // given game time of shooting, at which `when` holds (any frame when it is empty). Once per
+    // PlayRound call; empty path: none.
+    void ScreenshotDuringRound(std::string path, float afterSeconds,
+                               std::function<bool()> when = {}) {
         screenshotPath = std::move(path);
         screenshotAfter = afterSeconds;
+        screenshotWhen = std::move(when);
     }
 
     // Every record of the rounds played so far.
@@ -68,6 +73,7 @@ private:
     bool buttonDown = false;
     std::string screenshotPath;
     float screenshotAfter = 0.0f;
+    std::function<bool()> screenshotWhen;
 };
 
 // The rounds as a table, one line per round, for the test output.
