@@ -47,7 +47,8 @@ ServiceReply HighScoreService::Handle(const std::vector<FormField>& fields,
 
 ServiceReply HighScoreService::Submit(const HighScoreForm& form, const std::string& address) {
     const char* action = HighScoreForm::ActionName(form.action);
-    const NewScore entry{form.name, form.score, form.token, clock_.Now(), address};
+    const NewScore entry{form.name,    form.score, form.token,
+                         clock_.Now(), address,    form.submissionId};
     Placement placement;
     std::string error;
     const SubmitOutcome outcome = store_.Submit(entry, perMinute_, placement, error);

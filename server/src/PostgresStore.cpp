@@ -44,7 +44,22 @@ const char* const kSchema =
     " ON highscores (month_key, score DESC, created_us, id);"
     "CREATE INDEX IF NOT EXISTS highscores_alltime"
     " ON highscores (score DESC, created_us, id);"
-    "ALTER TABLE highscores ADD COLUMN IF NOT EXISTS address TEXT NOT NULL DEFAULT '';"
+    // Tables made by earlier versions gain the newer columns. ALTER TABLE locks the table
+    // exclusively even when it changes nothing, which would deadlock with another instance
+    // already serving (its submission statement reads the table, then inserts); so it runs only
+    // when a column is missing.
+    "DO $$ BEGIN"
+    " IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema ="
+    " current_schema() AND table_name = 'highscores' AND column_name = 'placed_alltime') THEN"
+    " ALTER TABLE highscores"
+    " ADD COLUMN IF NOT EXISTS address TEXT NOT NULL DEFAULT '',"
+    " ADD COLUMN IF NOT EXISTS submission_id TEXT,"
+    " ADD COLUMN IF NOT EXISTS placed_daily INTEGER NOT NULL DEFAULT 0,"
+    " ADD COLUMN IF NOT EXISTS placed_monthly INTEGER NOT NULL DEFAULT 0,"
+    " ADD COLUMN IF NOT EXISTS placed_alltime INTEGER NOT NULL DEFAULT 0;"
+    " END IF;"
+    " END $$;"
+    "CREATE UNIQUE INDEX IF NOT EXISTS highscores_submission ON highscores (submission_id);"
     // Tombstones of removed entries, so that a removal is remembered.
     "CREATE TABLE IF NOT EXISTS removed_scores ("
     " id BIGINT PRIMARY KEY,"
@@ -53,6 +68,10 @@ const char* const kSchema =
     " token BIGINT NOT NULL,"
     " created_us BIGINT NOT NULL,"
     " address TEXT NOT NULL,"
+    " submission_id TEXT UNIQUE,"
+    " placed_daily INTEGER NOT NULL,"
+    " placed_monthly INTEGER NOT NULL,"
+    " placed_alltime INTEGER NOT NULL,"
     " removed_us BIGINT NOT NULL);"
     // The last minute's accepted submissions per client address, shared by every instance.
     "CREATE TABLE IF NOT EXISTS recent_submissions ("
@@ -70,30 +89,42 @@ const char* const kLimitCountSql =
     "SELECT count(*) FROM recent_submissions WHERE address = $1 AND created_us > $2";
 const char* const kLimitNoteSql =
     "INSERT INTO recent_submissions (address, created_us) VALUES ($1, $2)";
+// A submission id is looked up, under a lock on it, among the kept entries and the tombstones.
+const char* const kRepeatLockSql = "SELECT pg_advisory_xact_lock(86420003, hashtext($1))";
+const char* const kRepeatSql =
+    "SELECT placed_daily, placed_monthly, placed_alltime FROM highscores WHERE submission_id = $1"
+    " UNION ALL SELECT placed_daily, placed_monthly, placed_alltime FROM removed_scores"
+    " WHERE submission_id = $1 LIMIT 1";
 const char* const kLimitPruneSql = "DELETE FROM recent_submissions WHERE created_us <= $1";
 
 constexpr std::int64_t kLimitWindowUs = 60'000'000;
 
 const char* const kStoredColumns = "id, name, score, address, created_us";
 
-// Inserts the entry and counts, per list, the current top entries that rank before it. The
+// Counts, per list, the current top entries that rank before the entry and inserts it with the
+// places it is answered (kept for a re-send of the same submission). The
 // counting subqueries see the table as it was when the statement began, without the new row, and
 // every row they see arrived before it; so equal scores made at the same moment or earlier rank
 // first. Reading only the top rows keeps the work bounded.
 std::string SubmitSql() {
     const std::string limit = std::to_string(kListLength);
-    const std::string before = " t WHERE t.score > $2 OR (t.score = $2 AND t.created_us <= $4))";
+    const std::string before =
+        " t WHERE t.score > $2 OR (t.score = $2 AND t.created_us <= $4)) + 1";
     const std::string order = " ORDER BY score DESC, created_us, id LIMIT " + limit + ")";
-    return "WITH added AS (INSERT INTO highscores"
-           " (name, score, token, created_us, day_key, month_key, address)"
-           " VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id)"
-           " SELECT"
+    return "WITH ranks AS (SELECT"
            " (SELECT count(*) FROM (SELECT score, created_us FROM highscores WHERE day_key = $5" +
            order + before +
-           ", (SELECT count(*) FROM (SELECT score, created_us FROM highscores WHERE month_key = "
-           "$6" +
-           order + before + ", (SELECT count(*) FROM (SELECT score, created_us FROM highscores" +
-           order + before + ", (SELECT id FROM added)";
+           " AS d, (SELECT count(*) FROM (SELECT score, created_us FROM highscores WHERE"
+           " month_key = $6" +
+           order + before +
+           " AS m, (SELECT count(*) FROM (SELECT score, created_us FROM highscores" + order +
+           before +
+           " AS a),"
+           " added AS (INSERT INTO highscores"
+           " (name, score, token, created_us, day_key, month_key, address, submission_id,"
+           " placed_daily, placed_monthly, placed_alltime)"
+           " SELECT $1, $2, $3, $4, $5, $6, $7, $8, d, m, a FROM ranks RETURNING id)"
+           " SELECT d, m, a, (SELECT id FROM added) FROM ranks";
 }
 
 std::string TopSql(const char* where) {
@@ -129,8 +160,8 @@ private:
 };
 
 bool Prepare(PGconn* connection, std::string& error) {
-    const std::array<Oid, 7> submitTypes = {kByteaOid, kInt8Oid, kInt8Oid, kInt8Oid,
-                                            kInt4Oid,  kInt4Oid, kTextOid};
+    const std::array<Oid, 8> submitTypes = {kByteaOid, kInt8Oid, kInt8Oid, kInt8Oid,
+                                            kInt4Oid,  kInt4Oid, kTextOid, kTextOid};
     const std::array<Oid, 1> topTypes = {kInt4Oid};
     const std::array<Oid, 2> limitTypes = {kTextOid, kInt8Oid};
     const std::array<Oid, 1> pruneTypes = {kInt8Oid};
@@ -140,8 +171,10 @@ bool Prepare(PGconn* connection, std::string& error) {
         int count;
         const Oid* types;
     };
-    const std::array<Statement, 8> statements = {{
-        {"submit", SubmitSql(), 7, submitTypes.data()},
+    const std::array<Statement, 10> statements = {{
+        {"submit", SubmitSql(), 8, submitTypes.data()},
+        {"repeat_lock", kRepeatLockSql, 1, limitTypes.data()},
+        {"repeat", kRepeatSql, 1, limitTypes.data()},
         {"limit_lock", kLimitLockSql, 1, limitTypes.data()},
         {"limit_count", kLimitCountSql, 2, limitTypes.data()},
         {"limit_note", kLimitNoteSql, 2, limitTypes.data()},
@@ -256,9 +289,12 @@ bool ReadStored(const PGresult* result, std::vector<StoredScore>& entries, std::
 // Moves the entries that `where` ($1) picks into the tombstones, marked removed at $2.
 std::string RemoveSql(const char* where) {
     return std::string("WITH gone AS (DELETE FROM highscores WHERE ") + where +
-           " RETURNING id, name, score, token, created_us, address)"
-           " INSERT INTO removed_scores (id, name, score, token, created_us, address, removed_us)"
-           " SELECT id, name, score, token, created_us, address, $2 FROM gone RETURNING " +
+           " RETURNING id, name, score, token, created_us, address, submission_id, placed_daily,"
+           " placed_monthly, placed_alltime)"
+           " INSERT INTO removed_scores (id, name, score, token, created_us, address,"
+           " submission_id, placed_daily, placed_monthly, placed_alltime, removed_us)"
+           " SELECT id, name, score, token, created_us, address, submission_id, placed_daily,"
+           " placed_monthly, placed_alltime, $2 FROM gone RETURNING " +
            kStoredColumns;
 }
 
@@ -303,10 +339,12 @@ SubmitOutcome PostgresStore::Submit(const NewScore& entry, int perMinute, Placem
     if (connection == nullptr) {
         return SubmitOutcome::Failed;
     }
-    const SubmitOutcome outcome =
-        perMinute > 0 ? LimitedInsert(connection, entry, perMinute, placement, error)
-        : Insert(connection, entry, placement, error) ? SubmitOutcome::Stored
-                                                      : SubmitOutcome::Failed;
+    SubmitOutcome outcome = SubmitOutcome::Failed;
+    if (perMinute > 0 || !entry.submissionId.empty()) {
+        outcome = CheckedInsert(connection, entry, perMinute, placement, error);
+    } else if (Insert(connection, entry, placement, error)) {
+        outcome = SubmitOutcome::Stored;
+    }
     const std::int64_t now = entry.at.time_since_epoch().count();
     std::int64_t due = nextPrune_.load();
     if (perMinute > 0 && outcome == SubmitOutcome::Stored && now >= due &&
@@ -319,36 +357,56 @@ SubmitOutcome PostgresStore::Submit(const NewScore& entry, int perMinute, Placem
     return outcome;
 }
 
-SubmitOutcome PostgresStore::LimitedInsert(pg_conn* connection, const NewScore& entry,
+SubmitOutcome PostgresStore::CheckedInsert(pg_conn* connection, const NewScore& entry,
                                            int perMinute, Placement& placement,
                                            std::string& error) {
     const std::int64_t now = entry.at.time_since_epoch().count();
     if (!RunCommand(connection, "BEGIN", error)) {
         return SubmitOutcome::Failed;
     }
-    SubmitOutcome outcome = SubmitOutcome::Failed;
-    {
-        Result locked(RunPrepared(connection, "limit_lock", {entry.address}));
-        Result counted(RunPrepared(connection, "limit_count",
-                                   {entry.address, std::to_string(now - kLimitWindowUs)}));
-        if (!locked.Is(PGRES_TUPLES_OK) || !counted.Is(PGRES_TUPLES_OK) ||
-            PQntuples(counted.get()) != 1) {
-            error = ConnectionError(connection);
-        } else if (ReadCount(counted.get(), 0) >= perMinute) {
-            outcome = SubmitOutcome::Limited;
-        } else {
+    // Every transaction takes the id's lock before the address's, so none waits in a circle.
+    const SubmitOutcome outcome = [&] {
+        if (!entry.submissionId.empty()) {
+            Result locked(RunPrepared(connection, "repeat_lock", {entry.submissionId}));
+            Result seen(RunPrepared(connection, "repeat", {entry.submissionId}));
+            if (!locked.Is(PGRES_TUPLES_OK) || !seen.Is(PGRES_TUPLES_OK)) {
+                error = ConnectionError(connection);
+                return SubmitOutcome::Failed;
+            }
+            if (PQntuples(seen.get()) == 1) {
+                placement = {ReadCount(seen.get(), 0), ReadCount(seen.get(), 1),
+                             ReadCount(seen.get(), 2)};
+                return SubmitOutcome::Repeated;
+            }
+        }
+        if (perMinute > 0) {
+            Result locked(RunPrepared(connection, "limit_lock", {entry.address}));
+            Result counted(RunPrepared(connection, "limit_count",
+                                       {entry.address, std::to_string(now - kLimitWindowUs)}));
+            if (!locked.Is(PGRES_TUPLES_OK) || !counted.Is(PGRES_TUPLES_OK) ||
+                PQntuples(counted.get()) != 1) {
+                error = ConnectionError(connection);
+                return SubmitOutcome::Failed;
+            }
+            if (ReadCount(counted.get(), 0) >= perMinute) {
+                return SubmitOutcome::Limited;
+            }
             Result noted(
                 RunPrepared(connection, "limit_note", {entry.address, std::to_string(now)}));
             if (!noted.Is(PGRES_COMMAND_OK)) {
                 error = ConnectionError(connection);
-            } else if (Insert(connection, entry, placement, error) &&
-                       RunCommand(connection, "COMMIT", error)) {
-                return SubmitOutcome::Stored;
+                return SubmitOutcome::Failed;
             }
         }
+        return Insert(connection, entry, placement, error) &&
+                       RunCommand(connection, "COMMIT", error)
+                   ? SubmitOutcome::Stored
+                   : SubmitOutcome::Failed;
+    }();
+    if (outcome != SubmitOutcome::Stored) {
+        std::string ignored;
+        RunCommand(connection, "ROLLBACK", ignored);
     }
-    std::string ignored;
-    RunCommand(connection, "ROLLBACK", ignored);
     return outcome;
 }
 
@@ -360,21 +418,24 @@ bool PostgresStore::Insert(pg_conn* connection, const NewScore& entry, Placement
     const std::string created = std::to_string(entry.at.time_since_epoch().count());
     const std::string day = std::to_string(keys.day);
     const std::string month = std::to_string(keys.month);
-    // The name goes in binary form: its bytes exactly, whatever they are.
-    const std::array<const char*, 7> values = {entry.name.data(),    score.c_str(), token.c_str(),
-                                               created.c_str(),      day.c_str(),   month.c_str(),
-                                               entry.address.c_str()};
-    const std::array<int, 7> lengths = {static_cast<int>(entry.name.size()), 0, 0, 0, 0, 0, 0};
-    const std::array<int, 7> formats = {1, 0, 0, 0, 0, 0, 0};
+    // The name goes in binary form: its bytes exactly, whatever they are. No submission id is
+    // NULL, which the unique index lets any number of entries have.
+    const std::array<const char*, 8> values = {
+        entry.name.data(),     score.c_str(),
+        token.c_str(),         created.c_str(),
+        day.c_str(),           month.c_str(),
+        entry.address.c_str(), entry.submissionId.empty() ? nullptr : entry.submissionId.c_str()};
+    const std::array<int, 8> lengths = {static_cast<int>(entry.name.size()), 0, 0, 0, 0, 0, 0, 0};
+    const std::array<int, 8> formats = {1, 0, 0, 0, 0, 0, 0, 0};
     Result result(
-        PQexecPrepared(connection, "submit", 7, values.data(), lengths.data(), formats.data(), 0));
+        PQexecPrepared(connection, "submit", 8, values.data(), lengths.data(), formats.data(), 0));
     if (!result.Is(PGRES_TUPLES_OK) || PQntuples(result.get()) != 1) {
         error = ConnectionError(connection);
         return false;
     }
-    placement.daily = ReadCount(result.get(), 0) + 1;
-    placement.monthly = ReadCount(result.get(), 1) + 1;
-    placement.allTime = ReadCount(result.get(), 2) + 1;
+    placement.daily = ReadCount(result.get(), 0);
+    placement.monthly = ReadCount(result.get(), 1);
+    placement.allTime = ReadCount(result.get(), 2);
     return true;
 }
 

@@ -46,8 +46,9 @@ private:
     // Inserts and ranks `entry` in one statement (committed by itself outside a transaction).
     bool Insert(pg_conn* connection, const NewScore& entry, Placement& placement,
                 std::string& error);
-    // Counts the address's last minute and inserts in one transaction.
-    SubmitOutcome LimitedInsert(pg_conn* connection, const NewScore& entry, int perMinute,
+    // In one transaction: looks for the submission id, counts the address's last minute and
+    // inserts.
+    SubmitOutcome CheckedInsert(pg_conn* connection, const NewScore& entry, int perMinute,
                                 Placement& placement, std::string& error);
     // Runs `sql`, which returns rows of stored entries, on a pooled connection.
     bool Query(const std::string& sql, const std::vector<unsigned>& types,

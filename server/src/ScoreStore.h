@@ -21,13 +21,15 @@ struct ScoreEntry {
 };
 
 // A finished game to store. `token` is the client's random number, kept with the entry;
-// `address` is the client's, counted for the per-address limit and shown to moderators.
+// `address` is the client's, counted for the per-address limit and shown to moderators;
+// `submissionId`, when not empty, names the submission so that a re-send is recognised.
 struct NewScore {
     std::string name;
     std::int64_t score = 0;
     std::int64_t token = 0;
     Instant at;
     std::string address;
+    std::string submissionId;
 };
 
 // A stored entry as moderators see it.
@@ -42,7 +44,8 @@ struct StoredScore {
 // What became of a submission.
 enum class SubmitOutcome {
     Stored,
-    Limited,  // its address already made the limit's number of submissions in the last minute
+    Repeated,  // its submission id was seen before (kept or removed): nothing new is stored
+    Limited,   // its address already made the limit's number of submissions in the last minute
     Failed,
 };
 
@@ -62,8 +65,10 @@ public:
     // Stores `entry` durably and reports its places among the entries of its own day and month
     // and of all time, unless its address already made `perMinute` submissions in the 60 seconds
     // before it (0: no limit). The count is kept in the database, so every service instance on
-    // it shares it; a refused submission is not counted. Failed leaves `error` set and nothing
-    // stored.
+    // it shares it; a refused submission is not counted. A submission whose id was stored before
+    // (even if its entry was removed since) is Repeated: `placement` is what the first one was
+    // answered, nothing is stored and the limit is neither applied nor charged. Failed leaves
+    // `error` set and nothing stored.
     virtual SubmitOutcome Submit(const NewScore& entry, int perMinute, Placement& placement,
                                  std::string& error) = 0;
 

@@ -37,6 +37,10 @@ const char* const kSchema =
     " token INTEGER NOT NULL,"
     " created_us INTEGER NOT NULL,"
     " address TEXT NOT NULL,"
+    " submission_id TEXT UNIQUE,"
+    " placed_daily INTEGER NOT NULL,"
+    " placed_monthly INTEGER NOT NULL,"
+    " placed_alltime INTEGER NOT NULL,"
     " removed_us INTEGER NOT NULL);"
     // The last minute's accepted submissions per client address, shared by every process on
     // the file.
@@ -47,11 +51,22 @@ const char* const kSchema =
     " ON recent_submissions (address, created_us);"
     "CREATE INDEX IF NOT EXISTS recent_submissions_age ON recent_submissions (created_us);";
 
-// Files made before addresses were kept gain the column (SQLite has no ADD COLUMN IF NOT EXISTS).
-const char* const kHasAddressSql =
-    "SELECT count(*) FROM pragma_table_info('highscores') WHERE name = 'address'";
-const char* const kAddAddressSql =
-    "ALTER TABLE highscores ADD COLUMN address TEXT NOT NULL DEFAULT ''";
+// Columns that files made by earlier versions gain (SQLite has no ADD COLUMN IF NOT EXISTS).
+const char* const kAddedColumns[][2] = {
+    {"address", "TEXT NOT NULL DEFAULT ''"},
+    {"submission_id", "TEXT"},
+    {"placed_daily", "INTEGER NOT NULL DEFAULT 0"},
+    {"placed_monthly", "INTEGER NOT NULL DEFAULT 0"},
+    {"placed_alltime", "INTEGER NOT NULL DEFAULT 0"},
+};
+const char* const kAfterColumnsSql =
+    "CREATE UNIQUE INDEX IF NOT EXISTS highscores_submission ON highscores (submission_id)";
+
+// A submission id among the kept entries and the tombstones.
+const char* const kRepeatSql =
+    "SELECT placed_daily, placed_monthly, placed_alltime FROM highscores WHERE submission_id = ?1"
+    " UNION ALL SELECT placed_daily, placed_monthly, placed_alltime FROM removed_scores"
+    " WHERE submission_id = ?1 LIMIT 1";
 
 constexpr sqlite3_int64 kLimitWindowUs = 60'000'000;
 
@@ -77,6 +92,28 @@ std::string PlacesSql() {
 std::string TopSql(const char* where) {
     return std::string("SELECT name, score FROM highscores") + where +
            " ORDER BY score DESC, created_us, id LIMIT " + std::to_string(kListLength);
+}
+
+// Adds the kAddedColumns that the highscores table lacks.
+bool AddColumns(sqlite3* db, char*& message) {
+    for (const auto& [column, definition] : kAddedColumns) {
+        int present = 0;
+        const auto readCount = [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+            return 0;
+        };
+        const std::string has =
+            std::string("SELECT count(*) FROM pragma_table_info('highscores') WHERE name = '") +
+            column + "'";
+        const std::string add =
+            std::string("ALTER TABLE highscores ADD COLUMN ") + column + " " + definition;
+        if (sqlite3_exec(db, has.c_str(), readCount, &present, &message) != SQLITE_OK ||
+            (present == 0 &&
+             sqlite3_exec(db, add.c_str(), nullptr, nullptr, &message) != SQLITE_OK)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
@@ -108,6 +145,7 @@ struct SqliteStore::Connection {
     sqlite3_stmt* rollback = nullptr;
     sqlite3_stmt* places = nullptr;
     sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* repeat = nullptr;
     sqlite3_stmt* limitCount = nullptr;
     sqlite3_stmt* limitNote = nullptr;
     sqlite3_stmt* limitPrune = nullptr;
@@ -117,7 +155,7 @@ struct SqliteStore::Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
-        for (sqlite3_stmt* statement : {begin, commit, rollback, places, insert, limitCount,
+        for (sqlite3_stmt* statement : {begin, commit, rollback, places, insert, repeat, limitCount,
                                         limitNote, limitPrune, top[0], top[1], top[2]}) {
             sqlite3_finalize(statement);
         }
@@ -188,18 +226,12 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
             return nullptr;
         }
         char* message = nullptr;
-        int hasAddress = 0;
-        const auto readCount = [](void* out, int, char** values, char**) {
-            *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
-            return 0;
-        };
         if (sqlite3_exec(connection->db, "PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
                 SQLITE_OK ||
             sqlite3_exec(connection->db, kSchema, nullptr, nullptr, &message) != SQLITE_OK ||
-            sqlite3_exec(connection->db, kHasAddressSql, readCount, &hasAddress, &message) !=
-                SQLITE_OK ||
-            (hasAddress == 0 && sqlite3_exec(connection->db, kAddAddressSql, nullptr, nullptr,
-                                             &message) != SQLITE_OK)) {
+            !AddColumns(connection->db, message) ||
+            sqlite3_exec(connection->db, kAfterColumnsSql, nullptr, nullptr, &message) !=
+                SQLITE_OK) {
             error = std::string("SQLite: cannot set up ") + path_ + ": " +
                     (message ? message : sqlite3_errmsg(connection->db));
             sqlite3_free(message);
@@ -210,9 +242,11 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
             !connection->Prepare("ROLLBACK", connection->rollback, error) ||
             !connection->Prepare(PlacesSql(), connection->places, error) ||
             !connection->Prepare("INSERT INTO highscores"
-                                 " (name, score, token, created_us, day_key, month_key, address)"
-                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                                 " (name, score, token, created_us, day_key, month_key, address,"
+                                 " submission_id, placed_daily, placed_monthly, placed_alltime)"
+                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
                                  connection->insert, error) ||
+            !connection->Prepare(kRepeatSql, connection->repeat, error) ||
             !connection->Prepare("SELECT count(*) FROM recent_submissions"
                                  " WHERE address = ?1 AND created_us > ?2",
                                  connection->limitCount, error) ||
@@ -248,7 +282,26 @@ SubmitOutcome SqliteStore::Submit(const NewScore& entry, int perMinute, Placemen
     }
     bool ok = true;
     bool limited = false;
-    if (perMinute > 0) {
+    bool repeated = false;
+    if (!entry.submissionId.empty()) {
+        StatementUse use(db.repeat);
+        BindText(db.repeat, 1, entry.submissionId);
+        const int step = sqlite3_step(db.repeat);
+        if (step == SQLITE_ROW) {
+            placement = {sqlite3_column_int(db.repeat, 0), sqlite3_column_int(db.repeat, 1),
+                         sqlite3_column_int(db.repeat, 2)};
+            repeated = true;
+        } else if (step != SQLITE_DONE) {
+            error = db.Error("repeat");
+            ok = false;
+        }
+    }
+    if (repeated) {
+        std::string ignored;
+        db.Run(db.rollback, ignored);
+        return SubmitOutcome::Repeated;
+    }
+    if (ok && perMinute > 0) {
         // BEGIN IMMEDIATE holds the file's write lock, so the count cannot change under us.
         ok = false;
         {
@@ -310,6 +363,13 @@ SubmitOutcome SqliteStore::Submit(const NewScore& entry, int perMinute, Placemen
         sqlite3_bind_int(db.insert, 5, keys.day);
         sqlite3_bind_int(db.insert, 6, keys.month);
         BindText(db.insert, 7, entry.address);
+        // No submission id is NULL, which the unique index lets any number of entries have.
+        if (!entry.submissionId.empty()) {
+            BindText(db.insert, 8, entry.submissionId);
+        }
+        sqlite3_bind_int(db.insert, 9, placement.daily);
+        sqlite3_bind_int(db.insert, 10, placement.monthly);
+        sqlite3_bind_int(db.insert, 11, placement.allTime);
         ok = sqlite3_step(db.insert) == SQLITE_DONE;
         if (!ok) {
             error = db.Error("insert");
@@ -397,9 +457,11 @@ bool SqliteStore::Remove(const char* where, const std::function<void(sqlite3_stm
     };
     // The tombstones first, then the entries they copy, in one transaction.
     const std::string copy = std::string(
-                                 "INSERT INTO removed_scores"
-                                 " (id, name, score, token, created_us, address, removed_us)"
-                                 " SELECT id, name, score, token, created_us, address, ?2"
+                                 "INSERT INTO removed_scores (id, name, score, token, created_us,"
+                                 " address, submission_id, placed_daily, placed_monthly,"
+                                 " placed_alltime, removed_us)"
+                                 " SELECT id, name, score, token, created_us, address,"
+                                 " submission_id, placed_daily, placed_monthly, placed_alltime, ?2"
                                  " FROM highscores WHERE ") +
                              where + " RETURNING " + kStoredColumns;
     const std::string erase = std::string("DELETE FROM highscores WHERE ") + where;

@@ -1,6 +1,9 @@
 // The storage backends called directly: the per-address submission limit they keep for every
-// service instance on a database, and the moderators' listing and removal.
+// service instance on a database, re-sent submissions, and the moderators' listing and removal.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 #include "ManualClock.h"
 #include "StoreFactory.h"
@@ -34,13 +37,21 @@ protected:
 };
 
 SubmitOutcome Send(ScoreStore& store, const std::string& address, Instant at, int perMinute,
-                   const std::string& name = "n", std::int64_t score = 1) {
+                   const std::string& name = "n", std::int64_t score = 1,
+                   const std::string& submissionId = "", Placement* answered = nullptr) {
     Placement placement;
     std::string error;
-    const SubmitOutcome outcome =
-        store.Submit(NewScore{name, score, 7, at, address}, perMinute, placement, error);
+    const SubmitOutcome outcome = store.Submit(NewScore{name, score, 7, at, address, submissionId},
+                                               perMinute, placement, error);
     EXPECT_NE(outcome, SubmitOutcome::Failed) << error;
+    if (answered != nullptr) {
+        *answered = placement;
+    }
     return outcome;
+}
+
+std::vector<int> Places(const Placement& placement) {
+    return {placement.daily, placement.monthly, placement.allTime};
 }
 
 std::vector<std::string> TopNames(ScoreStore& store, Period period, Instant now) {
@@ -135,10 +146,61 @@ TEST_P(StoreTest, RemovalTakesEntriesOffEveryListAndKeepsTombstones) {
               (std::vector<std::string>{"alice", "bob", "alice"}));
     // A removed entry's place is free again for the next submission.
     Placement placement;
-    ASSERT_EQ(store->Submit(NewScore{"dave", 250, 1, t0 + 14s, "10.0.0.4"}, 0, placement, error),
-              SubmitOutcome::Stored)
+    ASSERT_EQ(
+        store->Submit(NewScore{"dave", 250, 1, t0 + 14s, "10.0.0.4", ""}, 0, placement, error),
+        SubmitOutcome::Stored)
         << error;
     EXPECT_EQ(placement.allTime, 1);
+}
+
+TEST_P(StoreTest, AReSentSubmissionIdIsAnsweredItsFirstPlacesAndNeverStoredAgain) {
+    const auto first = Open();
+    const auto second = Open();
+    ASSERT_TRUE(first && second);
+    const Instant t0 = Utc(2024, 5, 17, 12);
+    const std::string id(32, 'a');
+    const std::string address = "10.0.0.1";
+    const SubmitOutcome stored = SubmitOutcome::Stored;
+    const SubmitOutcome repeated = SubmitOutcome::Repeated;
+    Placement placement;
+    ASSERT_EQ(Send(*first, address, t0, 3, "a", 100, id, &placement), stored);
+    EXPECT_EQ(Places(placement), (std::vector<int>{1, 1, 1}));
+    // Re-sent, even to another instance: the first answer, nothing stored, nothing counted.
+    for (ScoreStore* store : {first.get(), second.get()}) {
+        placement = {};
+        EXPECT_EQ(Send(*store, address, t0 + 1s, 3, "a", 100, id, &placement), repeated);
+        EXPECT_EQ(Places(placement), (std::vector<int>{1, 1, 1}));
+    }
+    EXPECT_EQ(Send(*second, address, t0 + 2s, 3, "b", 200), stored);
+    EXPECT_EQ(Send(*first, address, t0 + 3s, 3, "c", 300, std::string(32, 'b')), stored);
+    EXPECT_EQ(Send(*first, address, t0 + 4s, 3, "d", 400), SubmitOutcome::Limited);
+    // The address is at its limit, yet a re-send still gets its answer.
+    EXPECT_EQ(Send(*second, address, t0 + 5s, 3, "a", 100, id, &placement), repeated);
+    EXPECT_EQ(Places(placement), (std::vector<int>{1, 1, 1}));
+
+    // A removed submission stays known: its re-send is not stored again.
+    std::vector<StoredScore> removed;
+    std::string error;
+    ASSERT_TRUE(first->RemoveName("a", t0 + 6s, removed, error)) << error;
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(Send(*second, "10.0.0.2", t0 + 7s, 3, "a", 100, id), repeated);
+    EXPECT_EQ(database_->StoredNames(), (std::vector<std::string>{"b", "c"}));
+
+    // The same new id sent at once to both instances is stored once.
+    const std::string racing(32, 'c');
+    std::vector<SubmitOutcome> outcomes(8);
+    std::vector<std::thread> senders;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        senders.emplace_back([&, i] {
+            outcomes[i] = Send(i % 2 ? *first : *second, "10.0.0.3", t0 + 8s, 0, "race", 5, racing);
+        });
+    }
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), stored), 1);
+    EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), repeated), 7);
+    EXPECT_EQ(database_->StoredNames(), (std::vector<std::string>{"b", "c", "race"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
