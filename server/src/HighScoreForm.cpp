@@ -8,7 +8,28 @@ namespace crow::server {
 
 namespace {
 
-constexpr const char* kFieldNames[] = {"version", "action", "name", "score", "randomfield"};
+constexpr const char* kFieldNames[] = {"version", "action",      "name",
+                                       "score",   "randomfield", "submissionid"};
+
+constexpr std::size_t kSubmissionIdDigits = 32;
+
+// 32 hex digits, either case; `id` gets them in lower case.
+bool ReadSubmissionId(const std::string& text, std::string& id) {
+    if (text.size() != kSubmissionIdDigits) {
+        return false;
+    }
+    id.clear();
+    for (const char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool lower = c >= 'a' && c <= 'f';
+        const bool upper = c >= 'A' && c <= 'F';
+        if (!digit && !lower && !upper) {
+            return false;
+        }
+        id += upper ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return true;
+}
 
 // A decimal integer of digits only (no sign, no spaces) that fits the game's 32-bit signed
 // integers, which is where both the score and the random number come from.
@@ -95,6 +116,13 @@ bool HighScoreForm::Parse(const std::vector<FormField>& fields, HighScoreForm& f
     }
     if (!ReadNumber(*token, form.token)) {
         error = "randomfield must be a decimal integer from 0 to 2147483647";
+        return false;
+    }
+    const auto submissionId = known.find("submissionid");
+    form.submissionId.clear();
+    if (submissionId != known.end() &&
+        !ReadSubmissionId(*submissionId->second, form.submissionId)) {
+        error = "submissionid must be 32 hexadecimal digits";
         return false;
     }
     form.name = *name;

@@ -24,6 +24,9 @@ struct HighScoreForm {
     std::string name;
     std::int64_t score = 0;
     std::int64_t token = 0;  // the "randomfield" value
+    // The optional "submissionid": 128 random bits as 32 hex digits, in lower case; empty when
+    // absent. A re-sent submission carries the same one.
+    std::string submissionId;
 
     // Reads `fields` into `form`. Fields the protocol does not name are ignored; a named field
     // given twice, a missing one or a malformed value makes it return false with a message for

@@ -6,6 +6,8 @@
 #include <optional>
 #include <thread>
 
+#include "ClientAddress.h"
+
 namespace crow::server {
 
 namespace {
@@ -88,7 +90,7 @@ void HighScoreServer::Configure() {
 
     http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         RequestRecord record;
-        record.address = request.remote_addr;
+        record.address = Client(request);
         record.method = request.method;
         record.path = request.path;
         record.status = response.status;
@@ -140,11 +142,21 @@ void HighScoreServer::Answer(const httplib::Request& request, httplib::Response&
         }
         return;
     }
-    ServiceReply reply = service_.Handle(fields, request.remote_addr);
+    ServiceReply reply = service_.Handle(fields, Client(request));
     response.status = reply.status;
     response.set_content(reply.body, kTextType);
     note.action = std::move(reply.action);
     note.detail = std::move(reply.detail);
+}
+
+std::string HighScoreServer::Client(const httplib::Request& request) const {
+    // Several header lines are one list, in order.
+    std::string forwardedFor;
+    const std::size_t lines = request.get_header_value_count("X-Forwarded-For");
+    for (std::size_t i = 0; i < lines; ++i) {
+        forwardedFor += (i > 0 ? "," : "") + request.get_header_value("X-Forwarded-For", i);
+    }
+    return ClientAddress::Of(request.remote_addr, forwardedFor, settings_.trustedProxies);
 }
 
 int HighScoreServer::Bind(std::string& error) {

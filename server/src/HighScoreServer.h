@@ -47,6 +47,9 @@ private:
     void Answer(const httplib::Request& request, httplib::Response& response,
                 const httplib::ContentReader& reader);
 
+    // The client's address: the peer's, or from a trusted proxy the one it forwards.
+    std::string Client(const httplib::Request& request) const;
+
     const ServerSettings& settings_;
     HighScoreService& service_;
     RequestLog& log_;

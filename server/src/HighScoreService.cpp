@@ -29,8 +29,8 @@ std::string NamedAction(const std::vector<FormField>& fields) {
 
 }  // namespace
 
-HighScoreService::HighScoreService(ScoreStore& store, const Clock& clock, RateLimiter& limiter)
-    : store_(store), clock_(clock), limiter_(limiter) {}
+HighScoreService::HighScoreService(ScoreStore& store, const Clock& clock, int perMinute)
+    : store_(store), clock_(clock), perMinute_(perMinute) {}
 
 ServiceReply HighScoreService::Handle(const std::vector<FormField>& fields,
                                       const std::string& address) {
@@ -47,14 +47,16 @@ ServiceReply HighScoreService::Handle(const std::vector<FormField>& fields,
 
 ServiceReply HighScoreService::Submit(const HighScoreForm& form, const std::string& address) {
     const char* action = HighScoreForm::ActionName(form.action);
-    NewScore entry{form.name, form.score, form.token, clock_.Now()};
-    if (!limiter_.Allow(address, entry.at)) {
+    const NewScore entry{form.name,    form.score, form.token,
+                         clock_.Now(), address,    form.submissionId};
+    Placement placement;
+    std::string error;
+    const SubmitOutcome outcome = store_.Submit(entry, perMinute_, placement, error);
+    if (outcome == SubmitOutcome::Limited) {
         return Failure(429, "too many submissions from this address; try again in a minute",
                        action);
     }
-    Placement placement;
-    std::string error;
-    if (!store_.Submit(entry, placement, error)) {
+    if (outcome == SubmitOutcome::Failed) {
         ServiceReply reply = Failure(500, "the score could not be stored", action);
         reply.detail = error;
         return reply;

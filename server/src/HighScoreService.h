@@ -5,7 +5,6 @@
 
 #include "Clock.h"
 #include "HighScoreForm.h"
-#include "RateLimiter.h"
 #include "ScoreStore.h"
 
 namespace crow::server {
@@ -29,7 +28,9 @@ public:
     // What replaces ":" in names in list answers, whose format has no escape.
     static constexpr char kColonReplacement = ';';
 
-    HighScoreService(ScoreStore& store, const Clock& clock, RateLimiter& limiter);
+    // Accepts at most `perMinute` submissions from one client address in any 60 seconds (0: no
+    // limit); the store keeps the count.
+    HighScoreService(ScoreStore& store, const Clock& clock, int perMinute);
 
     // Answers one request from the client at `address`. Nothing is stored unless the answer is
     // a successful submission. Safe to call from many threads.
@@ -45,7 +46,7 @@ private:
 
     ScoreStore& store_;
     const Clock& clock_;
-    RateLimiter& limiter_;
+    int perMinute_;
 };
 
 }  // namespace crow::server

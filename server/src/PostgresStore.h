@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,13 +30,31 @@ public:
     static std::unique_ptr<PostgresStore> Open(const std::string& conninfo, int poolSize,
                                                std::string& error);
 
-    bool Submit(const NewScore& entry, Placement& placement, std::string& error) override;
+    SubmitOutcome Submit(const NewScore& entry, int perMinute, Placement& placement,
+                         std::string& error) override;
     bool Top(Period period, Instant now, std::vector<ScoreEntry>& entries,
              std::string& error) override;
+    bool Recent(int count, std::vector<StoredScore>& entries, std::string& error) override;
+    bool RemoveId(std::int64_t id, Instant now, std::vector<StoredScore>& removed,
+                  std::string& error) override;
+    bool RemoveName(const std::string& name, Instant now, std::vector<StoredScore>& removed,
+                    std::string& error) override;
     std::string Describe() const override;
 
 private:
     PostgresStore() = default;
+    // Inserts and ranks `entry` in one statement (committed by itself outside a transaction).
+    bool Insert(pg_conn* connection, const NewScore& entry, Placement& placement,
+                std::string& error);
+    // In one transaction: looks for the submission id, counts the address's last minute and
+    // inserts.
+    SubmitOutcome CheckedInsert(pg_conn* connection, const NewScore& entry, int perMinute,
+                                Placement& placement, std::string& error);
+    // Runs `sql`, which returns rows of stored entries, on a pooled connection.
+    bool Query(const std::string& sql, const std::vector<unsigned>& types,
+               const std::vector<const char*>& values, const std::vector<int>& lengths,
+               const std::vector<int>& formats, std::vector<StoredScore>& entries,
+               std::string& error);
     pg_conn* Take(std::string& error);
     void Give(pg_conn* connection);
 
@@ -43,6 +63,8 @@ private:
     std::condition_variable returned_;
     std::vector<pg_conn*> all_;
     std::vector<pg_conn*> idle_;
+    // When (microseconds since 1970) counts older than the limit's window are next deleted.
+    std::atomic<std::int64_t> nextPrune_{0};
 };
 
 }  // namespace crow::server

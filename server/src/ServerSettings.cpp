@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "ClientAddress.h"
+
 namespace crow::server {
 
 namespace {
@@ -24,6 +26,23 @@ bool ReadSeconds(const std::string& text, std::chrono::milliseconds& value) {
         return false;
     }
     value = std::chrono::milliseconds(std::max<long long>(1, std::llround(seconds * 1000)));
+    return true;
+}
+
+// A comma-separated list of IP addresses; empty for none.
+bool ReadAddresses(const std::string& text, std::vector<std::string>& addresses) {
+    addresses.clear();
+    std::size_t begin = 0;
+    while (!text.empty() && begin <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', begin), text.size());
+        std::string address = text.substr(begin, comma - begin);
+        std::erase(address, ' ');
+        if (!ClientAddress::Valid(address)) {
+            return false;
+        }
+        addresses.push_back(address);
+        begin = comma + 1;
+    }
     return true;
 }
 
@@ -74,6 +93,12 @@ const std::vector<Option>& Options() {
              const bool ok = ReadInt(v, 0, 1000000, n);
              s.rateLimit = static_cast<int>(n);
              return ok;
+         }},
+        {"--trusted-proxies", "CROW_HS_TRUSTED_PROXIES",
+         "comma-separated addresses of reverse proxies whose X-Forwarded-For is believed"
+         " (default none)",
+         [](ServerSettings& s, const std::string& v) {
+             return ReadAddresses(v, s.trustedProxies);
          }},
         {"--read-timeout", "CROW_HS_READ_TIMEOUT",
          "seconds a client may stay silent while sending (default 5)",
@@ -181,6 +206,7 @@ int ServerSettings::DefaultThreads() {
 std::string ServerSettings::Usage() {
     std::string text =
         "Usage: crow-highscore-server [options]\n"
+        "       crow-highscore-server admin list|remove|remove-name ... (moderation)\n"
         "Serves the online high-score lists of Crow of Tarnvik over HTTP.\n\n"
         "  --help                 this text\n"
         "  --probe                only check whether a service answers at --address and --port;\n"

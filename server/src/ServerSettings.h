@@ -20,6 +20,8 @@ struct ServerSettings {
     std::string postgres;     // libpq connection string; PostgreSQL instead of SQLite
     std::size_t maxBodyBytes = 8192;
     int rateLimit = 30;  // submissions per address per minute; 0 for no limit
+    // Peers whose X-Forwarded-For header names the client (reverse proxies); exact addresses.
+    std::vector<std::string> trustedProxies;
     std::chrono::milliseconds readTimeout{5000};
     std::chrono::milliseconds writeTimeout{5000};
     int threads = 0;  // request threads; 0 for the default, DefaultThreads()

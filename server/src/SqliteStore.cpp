@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "CalendarKeys.h"
 
@@ -27,7 +28,49 @@ const char* const kSchema =
     "CREATE INDEX IF NOT EXISTS highscores_monthly"
     " ON highscores (month_key, score DESC, created_us, id);"
     "CREATE INDEX IF NOT EXISTS highscores_alltime"
-    " ON highscores (score DESC, created_us, id);";
+    " ON highscores (score DESC, created_us, id);"
+    // Tombstones of removed entries, so that a removal is remembered.
+    "CREATE TABLE IF NOT EXISTS removed_scores ("
+    " id INTEGER PRIMARY KEY,"
+    " name BLOB NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " token INTEGER NOT NULL,"
+    " created_us INTEGER NOT NULL,"
+    " address TEXT NOT NULL,"
+    " submission_id TEXT UNIQUE,"
+    " placed_daily INTEGER NOT NULL,"
+    " placed_monthly INTEGER NOT NULL,"
+    " placed_alltime INTEGER NOT NULL,"
+    " removed_us INTEGER NOT NULL);"
+    // The last minute's accepted submissions per client address, shared by every process on
+    // the file.
+    "CREATE TABLE IF NOT EXISTS recent_submissions ("
+    " address TEXT NOT NULL,"
+    " created_us INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS recent_submissions_address"
+    " ON recent_submissions (address, created_us);"
+    "CREATE INDEX IF NOT EXISTS recent_submissions_age ON recent_submissions (created_us);";
+
+// Columns that files made by earlier versions gain (SQLite has no ADD COLUMN IF NOT EXISTS).
+const char* const kAddedColumns[][2] = {
+    {"address", "TEXT NOT NULL DEFAULT ''"},
+    {"submission_id", "TEXT"},
+    {"placed_daily", "INTEGER NOT NULL DEFAULT 0"},
+    {"placed_monthly", "INTEGER NOT NULL DEFAULT 0"},
+    {"placed_alltime", "INTEGER NOT NULL DEFAULT 0"},
+};
+const char* const kAfterColumnsSql =
+    "CREATE UNIQUE INDEX IF NOT EXISTS highscores_submission ON highscores (submission_id)";
+
+// A submission id among the kept entries and the tombstones.
+const char* const kRepeatSql =
+    "SELECT placed_daily, placed_monthly, placed_alltime FROM highscores WHERE submission_id = ?1"
+    " UNION ALL SELECT placed_daily, placed_monthly, placed_alltime FROM removed_scores"
+    " WHERE submission_id = ?1 LIMIT 1";
+
+constexpr sqlite3_int64 kLimitWindowUs = 60'000'000;
+
+const char* const kStoredColumns = "id, name, score, address, created_us";
 
 // Counts, per list, the entries among the current top ones that rank before a new entry with
 // score ?1 made at ?2: higher scores, and equal scores made earlier or at the same moment (those
@@ -49,6 +92,33 @@ std::string PlacesSql() {
 std::string TopSql(const char* where) {
     return std::string("SELECT name, score FROM highscores") + where +
            " ORDER BY score DESC, created_us, id LIMIT " + std::to_string(kListLength);
+}
+
+// Adds the kAddedColumns that the highscores table lacks.
+bool AddColumns(sqlite3* db, char*& message) {
+    for (const auto& [column, definition] : kAddedColumns) {
+        int present = 0;
+        const auto readCount = [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+            return 0;
+        };
+        const std::string has =
+            std::string("SELECT count(*) FROM pragma_table_info('highscores') WHERE name = '") +
+            column + "'";
+        const std::string add =
+            std::string("ALTER TABLE highscores ADD COLUMN ") + column + " " + definition;
+        if (sqlite3_exec(db, has.c_str(), readCount, &present, &message) != SQLITE_OK ||
+            (present == 0 &&
+             sqlite3_exec(db, add.c_str(), nullptr, nullptr, &message) != SQLITE_OK)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
 }
 
 // Resets a statement when leaving the scope that used it, so the next use starts clean.
@@ -75,14 +145,18 @@ struct SqliteStore::Connection {
     sqlite3_stmt* rollback = nullptr;
     sqlite3_stmt* places = nullptr;
     sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* repeat = nullptr;
+    sqlite3_stmt* limitCount = nullptr;
+    sqlite3_stmt* limitNote = nullptr;
+    sqlite3_stmt* limitPrune = nullptr;
     std::array<sqlite3_stmt*, 3> top{};  // indexed by Period
 
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
-        for (sqlite3_stmt* statement :
-             {begin, commit, rollback, places, insert, top[0], top[1], top[2]}) {
+        for (sqlite3_stmt* statement : {begin, commit, rollback, places, insert, repeat, limitCount,
+                                        limitNote, limitPrune, top[0], top[1], top[2]}) {
             sqlite3_finalize(statement);
         }
         sqlite3_close(db);
@@ -154,7 +228,10 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
         char* message = nullptr;
         if (sqlite3_exec(connection->db, "PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
                 SQLITE_OK ||
-            sqlite3_exec(connection->db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+            sqlite3_exec(connection->db, kSchema, nullptr, nullptr, &message) != SQLITE_OK ||
+            !AddColumns(connection->db, message) ||
+            sqlite3_exec(connection->db, kAfterColumnsSql, nullptr, nullptr, &message) !=
+                SQLITE_OK) {
             error = std::string("SQLite: cannot set up ") + path_ + ": " +
                     (message ? message : sqlite3_errmsg(connection->db));
             sqlite3_free(message);
@@ -165,9 +242,19 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
             !connection->Prepare("ROLLBACK", connection->rollback, error) ||
             !connection->Prepare(PlacesSql(), connection->places, error) ||
             !connection->Prepare("INSERT INTO highscores"
-                                 " (name, score, token, created_us, day_key, month_key)"
-                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                                 connection->insert, error)) {
+                                 " (name, score, token, created_us, day_key, month_key, address,"
+                                 " submission_id, placed_daily, placed_monthly, placed_alltime)"
+                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+                                 connection->insert, error) ||
+            !connection->Prepare(kRepeatSql, connection->repeat, error) ||
+            !connection->Prepare("SELECT count(*) FROM recent_submissions"
+                                 " WHERE address = ?1 AND created_us > ?2",
+                                 connection->limitCount, error) ||
+            !connection->Prepare("INSERT INTO recent_submissions (address, created_us)"
+                                 " VALUES (?1, ?2)",
+                                 connection->limitNote, error) ||
+            !connection->Prepare("DELETE FROM recent_submissions WHERE created_us <= ?1",
+                                 connection->limitPrune, error)) {
             return nullptr;
         }
     } else {
@@ -183,17 +270,73 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
     return connection;
 }
 
-bool SqliteStore::Submit(const NewScore& entry, Placement& placement, std::string& error) {
+SubmitOutcome SqliteStore::Submit(const NewScore& entry, int perMinute, Placement& placement,
+                                  std::string& error) {
     const CalendarKeys keys = CalendarKeys::At(entry.at);
     const sqlite3_int64 created = entry.at.time_since_epoch().count();
 
     std::lock_guard lock(writeLock_);
     Connection& db = *writer_;
     if (!db.Run(db.begin, error)) {
-        return false;
+        return SubmitOutcome::Failed;
     }
-    bool ok = false;
-    {
+    bool ok = true;
+    bool limited = false;
+    bool repeated = false;
+    if (!entry.submissionId.empty()) {
+        StatementUse use(db.repeat);
+        BindText(db.repeat, 1, entry.submissionId);
+        const int step = sqlite3_step(db.repeat);
+        if (step == SQLITE_ROW) {
+            placement = {sqlite3_column_int(db.repeat, 0), sqlite3_column_int(db.repeat, 1),
+                         sqlite3_column_int(db.repeat, 2)};
+            repeated = true;
+        } else if (step != SQLITE_DONE) {
+            error = db.Error("repeat");
+            ok = false;
+        }
+    }
+    if (repeated) {
+        std::string ignored;
+        db.Run(db.rollback, ignored);
+        return SubmitOutcome::Repeated;
+    }
+    if (ok && perMinute > 0) {
+        // BEGIN IMMEDIATE holds the file's write lock, so the count cannot change under us.
+        ok = false;
+        {
+            StatementUse use(db.limitCount);
+            BindText(db.limitCount, 1, entry.address);
+            sqlite3_bind_int64(db.limitCount, 2, created - kLimitWindowUs);
+            if (sqlite3_step(db.limitCount) == SQLITE_ROW) {
+                limited = sqlite3_column_int64(db.limitCount, 0) >= perMinute;
+                ok = !limited;
+            } else {
+                error = db.Error("limit");
+            }
+        }
+        if (ok) {
+            StatementUse use(db.limitNote);
+            BindText(db.limitNote, 1, entry.address);
+            sqlite3_bind_int64(db.limitNote, 2, created);
+            ok = sqlite3_step(db.limitNote) == SQLITE_DONE;
+            if (!ok) {
+                error = db.Error("limit");
+            }
+        }
+        if (ok && created >= nextPrune_) {
+            // Counts older than the window no longer matter.
+            StatementUse use(db.limitPrune);
+            sqlite3_bind_int64(db.limitPrune, 1, created - kLimitWindowUs);
+            ok = sqlite3_step(db.limitPrune) == SQLITE_DONE;
+            nextPrune_ = created + kLimitWindowUs;
+            if (!ok) {
+                error = db.Error("limit");
+            }
+        }
+    }
+    if (ok) {
+        ok = false;
         StatementUse use(db.places);
         sqlite3_bind_int64(db.places, 1, entry.score);
         sqlite3_bind_int64(db.places, 2, created);
@@ -219,20 +362,28 @@ bool SqliteStore::Submit(const NewScore& entry, Placement& placement, std::strin
         sqlite3_bind_int64(db.insert, 4, created);
         sqlite3_bind_int(db.insert, 5, keys.day);
         sqlite3_bind_int(db.insert, 6, keys.month);
+        BindText(db.insert, 7, entry.address);
+        // No submission id is NULL, which the unique index lets any number of entries have.
+        if (!entry.submissionId.empty()) {
+            BindText(db.insert, 8, entry.submissionId);
+        }
+        sqlite3_bind_int(db.insert, 9, placement.daily);
+        sqlite3_bind_int(db.insert, 10, placement.monthly);
+        sqlite3_bind_int(db.insert, 11, placement.allTime);
         ok = sqlite3_step(db.insert) == SQLITE_DONE;
         if (!ok) {
             error = db.Error("insert");
         }
     }
     if (ok && db.Run(db.commit, error)) {
-        return true;
+        return SubmitOutcome::Stored;
     }
     // A failed COMMIT may already have rolled back; only an open transaction needs it.
     if (!sqlite3_get_autocommit(db.db)) {
         std::string ignored;
         db.Run(db.rollback, ignored);
     }
-    return false;
+    return limited ? SubmitOutcome::Limited : SubmitOutcome::Failed;
 }
 
 bool SqliteStore::Top(Period period, Instant now, std::vector<ScoreEntry>& entries,
@@ -270,6 +421,99 @@ bool SqliteStore::Top(Period period, Instant now, std::vector<ScoreEntry>& entri
         }
     }
     ReturnReader(std::move(reader));
+    return ok;
+}
+
+bool SqliteStore::Recent(int count, std::vector<StoredScore>& entries, std::string& error) {
+    const std::string sql =
+        std::string("SELECT ") + kStoredColumns + " FROM highscores ORDER BY id DESC LIMIT ?1";
+    std::lock_guard lock(writeLock_);
+    return Select(
+        sql, [count](sqlite3_stmt* s) { sqlite3_bind_int(s, 1, count); }, entries, error);
+}
+
+bool SqliteStore::RemoveId(std::int64_t id, Instant now, std::vector<StoredScore>& removed,
+                           std::string& error) {
+    return Remove(
+        "id = ?1", [id](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, id); }, now, removed, error);
+}
+
+bool SqliteStore::RemoveName(const std::string& name, Instant now,
+                             std::vector<StoredScore>& removed, std::string& error) {
+    return Remove(
+        "name = ?1",
+        [&name](sqlite3_stmt* s) {
+            sqlite3_bind_blob(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        },
+        now, removed, error);
+}
+
+bool SqliteStore::Remove(const char* where, const std::function<void(sqlite3_stmt*)>& bind,
+                         Instant now, std::vector<StoredScore>& removed, std::string& error) {
+    const sqlite3_int64 at = now.time_since_epoch().count();
+    const auto bindBoth = [&](sqlite3_stmt* s) {
+        bind(s);
+        sqlite3_bind_int64(s, 2, at);
+    };
+    // The tombstones first, then the entries they copy, in one transaction.
+    const std::string copy = std::string(
+                                 "INSERT INTO removed_scores (id, name, score, token, created_us,"
+                                 " address, submission_id, placed_daily, placed_monthly,"
+                                 " placed_alltime, removed_us)"
+                                 " SELECT id, name, score, token, created_us, address,"
+                                 " submission_id, placed_daily, placed_monthly, placed_alltime, ?2"
+                                 " FROM highscores WHERE ") +
+                             where + " RETURNING " + kStoredColumns;
+    const std::string erase = std::string("DELETE FROM highscores WHERE ") + where;
+    std::lock_guard lock(writeLock_);
+    Connection& db = *writer_;
+    if (!db.Run(db.begin, error)) {
+        return false;
+    }
+    std::vector<StoredScore> none;
+    if (Select(copy, bindBoth, removed, error) && Select(erase, bind, none, error) &&
+        db.Run(db.commit, error)) {
+        return true;
+    }
+    removed.clear();
+    if (!sqlite3_get_autocommit(db.db)) {
+        std::string ignored;
+        db.Run(db.rollback, ignored);
+    }
+    return false;
+}
+
+bool SqliteStore::Select(const std::string& sql, const std::function<void(sqlite3_stmt*)>& bind,
+                         std::vector<StoredScore>& entries, std::string& error) {
+    Connection& db = *writer_;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        error = db.Error("prepare");
+        return false;
+    }
+    bind(statement);
+    entries.clear();
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        StoredScore entry;
+        entry.id = sqlite3_column_int64(statement, 0);
+        const void* bytes = sqlite3_column_blob(statement, 1);
+        if (bytes != nullptr) {
+            entry.name.assign(static_cast<const char*>(bytes),
+                              static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
+        }
+        entry.score = sqlite3_column_int64(statement, 2);
+        const unsigned char* address = sqlite3_column_text(statement, 3);
+        entry.address = address ? reinterpret_cast<const char*>(address) : "";
+        entry.at = Instant(std::chrono::microseconds(sqlite3_column_int64(statement, 4)));
+        entries.push_back(std::move(entry));
+    }
+    const bool ok = step == SQLITE_DONE;
+    if (!ok) {
+        error = db.Error("query");
+        entries.clear();
+    }
+    sqlite3_finalize(statement);
     return ok;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,9 +27,15 @@ public:
     // `error` set when the file cannot be opened or set up.
     static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string& error);
 
-    bool Submit(const NewScore& entry, Placement& placement, std::string& error) override;
+    SubmitOutcome Submit(const NewScore& entry, int perMinute, Placement& placement,
+                         std::string& error) override;
     bool Top(Period period, Instant now, std::vector<ScoreEntry>& entries,
              std::string& error) override;
+    bool Recent(int count, std::vector<StoredScore>& entries, std::string& error) override;
+    bool RemoveId(std::int64_t id, Instant now, std::vector<StoredScore>& removed,
+                  std::string& error) override;
+    bool RemoveName(const std::string& name, Instant now, std::vector<StoredScore>& removed,
+                    std::string& error) override;
     std::string Describe() const override;
 
 private:
@@ -38,10 +46,18 @@ private:
     std::unique_ptr<Connection> Connect(bool writer, std::string& error) const;
     std::unique_ptr<Connection> TakeReader(std::string& error);
     void ReturnReader(std::unique_ptr<Connection> reader);
+    // Moves the entries that `where` (?1, bound by `bind`) picks into the
+    // tombstones.
+    bool Remove(const char* where, const std::function<void(sqlite3_stmt*)>& bind, Instant now,
+                std::vector<StoredScore>& removed, std::string& error);
+    // With the write lock held: runs `sql` on the writer and reads rows of stored entries.
+    bool Select(const std::string& sql, const std::function<void(sqlite3_stmt*)>& bind,
+                std::vector<StoredScore>& entries, std::string& error);
 
     std::string path_;
     std::mutex writeLock_;
     std::unique_ptr<Connection> writer_;
+    std::int64_t nextPrune_ = 0;  // with the write lock: when old counts are next deleted
     std::mutex readersLock_;
     std::vector<std::unique_ptr<Connection>> idleReaders_;
 };

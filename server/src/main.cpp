@@ -5,12 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
+#include "AdminCommand.h"
 #include "HighScoreServer.h"
 #include "HighScoreService.h"
-#include "RateLimiter.h"
 #include "RequestLog.h"
 #include "ServerSettings.h"
 #include "ServiceProbe.h"
@@ -34,11 +35,18 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGPIPE, SIG_IGN);
 
+    const auto environment = [](const char* name) { return std::getenv(name); };
+    if (argc > 1 && std::strcmp(argv[1], "admin") == 0) {
+        RequestLog log(stderr);
+        SystemClock clock;
+        return AdminCommand::Run(std::vector<std::string>(argv + 2, argv + argc), environment,
+                                 clock, stdout, stderr, log);
+    }
+
     ServerSettings settings;
     std::string error;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!ServerSettings::Parse(
-            arguments, [](const char* name) { return std::getenv(name); }, settings, error)) {
+    if (!ServerSettings::Parse(arguments, environment, settings, error)) {
         std::fprintf(stderr, "crow-highscore-server: %s\n\n%s", error.c_str(),
                      ServerSettings::Usage().c_str());
         return 2;
@@ -58,8 +66,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SystemClock clock;
-    RateLimiter limiter(settings.rateLimit);
-    HighScoreService service(*store, clock, limiter);
+    HighScoreService service(*store, clock, settings.rateLimit);
     HighScoreServer server(settings, service, log);
     const int port = server.Bind(error);
     if (port < 0) {

@@ -1,5 +1,6 @@
 // The HTTP side of the service that does not depend on the storage: time limits, the request
-// log, and the probe that tells whether a service already listens.
+// log, the client address behind a reverse proxy, and the probe that tells whether a service
+// already listens.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -11,6 +12,7 @@
 #include "ManualClock.h"
 #include "ServiceHarness.h"
 #include "ServiceProbe.h"
+#include "StoreFactory.h"
 
 namespace crow::server::test {
 namespace {
@@ -118,6 +120,49 @@ TEST_F(HttpTest, EveryRequestIsLoggedOnOneLineAndNamesAreNot) {
         EXPECT_EQ(matches, 1) << parts.front() << "\n" << text;
     }
     EXPECT_EQ(text.find("secret-name"), std::string::npos);
+}
+
+TEST_F(HttpTest, OnlyATrustedProxyNamesTheClientThatIsLimitedAndKept) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> trusted;
+        std::vector<std::string> statuses;   // of submissions forwarded for .1, .2, .1
+        std::vector<std::string> addresses;  // kept with the stored entries, oldest first
+    };
+    const Row rows[] = {
+        {"untrusted peer", {"192.0.2.1"}, {"200", "429", "429"}, {"127.0.0.1"}},
+        {"trusted proxy",
+         {"192.0.2.1", "127.0.0.1"},
+         {"200", "200", "429"},
+         {"198.51.100.1", "198.51.100.2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string error;
+        database_ = TestDatabase::Create(Backend::Sqlite, error);
+        ASSERT_TRUE(database_) << error;
+        ServerSettings settings;
+        settings.rateLimit = 1;
+        settings.trustedProxies = row.trusted;
+        std::vector<std::string> statuses;
+        {
+            const auto service = Serve(settings);
+            for (const char* client : {"198.51.100.1", "198.51.100.2", "198.51.100.1"}) {
+                statuses.push_back(std::to_string(service->Submit("n", "1", "1", client).status));
+            }
+        }
+        EXPECT_EQ(statuses, row.statuses);
+        database_->Apply(settings);
+        const auto store = StoreFactory::Open(settings, error);
+        ASSERT_TRUE(store) << error;
+        std::vector<StoredScore> entries;
+        ASSERT_TRUE(store->Recent(10, entries, error)) << error;
+        std::vector<std::string> addresses;
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+            addresses.push_back(entry->address);
+        }
+        EXPECT_EQ(addresses, row.addresses);
+    }
 }
 
 TEST_F(HttpTest, ProbeRecognisesOnlyARunningHighScoreService) {

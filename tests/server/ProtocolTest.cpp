@@ -194,6 +194,28 @@ std::string RawPost(const std::string& contentType, const std::string& body) {
            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
+TEST_P(ProtocolTest, AReSentSubmissionIsAnsweredItsPlacesWithoutAnotherEntry) {
+    ASSERT_NO_FATAL_FAILURE(Serve());
+    const auto submit = [&](const std::string& name, const std::string& score,
+                            const std::string& id) {
+        return service_->Post({{"version", "1.0"},
+                               {"action", "submit"},
+                               {"name", name},
+                               {"score", score},
+                               {"randomfield", "1"},
+                               {"submissionid", id}});
+    };
+    const std::string id = "0123456789ABCDEF0123456789abcdef";
+    EXPECT_EQ(Places(submit("first", "10", id)), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(Places(service_->Submit("better", "20")), (std::vector<int>{1, 1, 1}));
+    // The id in either case is the same; the first answer comes back, however the rest differs.
+    EXPECT_EQ(Places(submit("first", "10", "0123456789abcdef0123456789ABCDEF")),
+              (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(Places(submit("other", "5", id)), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(database_->StoredNames(), (std::vector<std::string>{"first", "better"}));
+    EXPECT_EQ(FetchNames("alltime"), (std::vector<std::string>{"better", "first"}));
+}
+
 int RawStatus(const std::string& response) {
     // "HTTP/1.1 400 Bad Request"
     return response.size() > 12 ? std::atoi(response.c_str() + 9) : -1;
@@ -271,6 +293,28 @@ TEST_P(ProtocolTest, BadInputIsRefusedWithAClearErrorAndNothingIsStored) {
                  "version=1.0&action=submit&name=a&score=1&randomfield=7"),
          0,
          415},
+        {"submissionid not hexadecimal",
+         [&] {
+             auto f = submit("a", "1");
+             f.push_back({"submissionid", std::string(31, 'a') + "g"});
+             return f;
+         }(),
+         "", 0, 400},
+        {"submissionid of 31 digits",
+         [&] {
+             auto f = submit("a", "1");
+             f.push_back({"submissionid", std::string(31, 'a')});
+             return f;
+         }(),
+         "", 0, 400},
+        {"submissionid given twice",
+         [&] {
+             auto f = submit("a", "1");
+             f.push_back({"submissionid", std::string(32, 'a')});
+             f.push_back({"submissionid", std::string(32, 'b')});
+             return f;
+         }(),
+         "", 0, 400},
         {"fourth submission in a minute", submit("a", "1"), "", 3, 429},
     };
     int earlierCount = 0;

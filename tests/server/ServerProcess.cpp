@@ -17,8 +17,9 @@ namespace crow::server::test {
 
 using namespace std::chrono_literals;
 
-ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const std::string& logPath)
-    : logPath_(logPath) {
+ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const std::string& logPath,
+                             const std::string& outputPath)
+    : logPath_(logPath), outputPath_(outputPath) {
     std::vector<std::string> command = {CROW_HS_SERVER_BIN};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -30,6 +31,10 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    if (!outputPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         pid_ = -1;
     }
@@ -94,11 +99,23 @@ int ServerProcess::Stop(int signal) {
     return status_.value_or(-1);
 }
 
-std::string ServerProcess::Log() const {
-    std::ifstream log(logPath_);
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
     std::ostringstream text;
-    text << log.rdbuf();
+    text << in.rdbuf();
     return text.str();
+}
+
+}  // namespace
+
+std::string ServerProcess::Log() const {
+    return ReadAll(logPath_);
+}
+
+std::string ServerProcess::Output() const {
+    return outputPath_.empty() ? "" : ReadAll(outputPath_);
 }
 
 }  // namespace crow::server::test

@@ -13,8 +13,9 @@ namespace crow::server::test {
 // log file of its own. Killed with SIGKILL on destruction if it still runs.
 class ServerProcess {
 public:
-    // `arguments` follow the program name.
-    ServerProcess(const std::vector<std::string>& arguments, const std::string& logPath);
+    // `arguments` follow the program name. Standard output goes to `outputPath` when given.
+    ServerProcess(const std::vector<std::string>& arguments, const std::string& logPath,
+                  const std::string& outputPath = "");
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -33,11 +34,15 @@ public:
     // Everything logged so far.
     std::string Log() const;
 
+    // Everything written to standard output so far (with an output path).
+    std::string Output() const;
+
 private:
     // Collects the program's status if it has ended; true once it has.
     bool Ended();
 
     std::string logPath_;
+    std::string outputPath_;
     pid_t pid_ = -1;
     std::optional<int> status_;
 };

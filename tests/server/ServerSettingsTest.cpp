@@ -60,6 +60,16 @@ TEST(ServerSettingsTest, FlagsOverrideEnvironmentVariables) {
     EXPECT_EQ(parsed.settings.readTimeout, 250ms);
     EXPECT_EQ(parsed.settings.database, "/x.db");
 
+    const Parsed proxies = Parse({"--trusted-proxies", "10.0.0.1, ::1"},
+                                 {{"HOME", "/h"}, {"CROW_HS_TRUSTED_PROXIES", "10.9.9.9"}});
+    ASSERT_TRUE(proxies.ok) << proxies.error;
+    EXPECT_EQ(proxies.settings.trustedProxies, (std::vector<std::string>{"10.0.0.1", "::1"}));
+    // An empty flag trusts none, whatever the environment says.
+    const Parsed none =
+        Parse({"--trusted-proxies="}, {{"HOME", "/h"}, {"CROW_HS_TRUSTED_PROXIES", "10.9.9.9"}});
+    ASSERT_TRUE(none.ok) << none.error;
+    EXPECT_TRUE(none.settings.trustedProxies.empty());
+
     const Parsed postgres = Parse({}, {{"HOME", "/h"}, {"CROW_HS_POSTGRES", "host=db"}});
     ASSERT_TRUE(postgres.ok) << postgres.error;
     EXPECT_EQ(postgres.settings.postgres, "host=db");
@@ -79,6 +89,9 @@ TEST(ServerSettingsTest, BadValuesAndUnknownFlagsAreRefused) {
         {"--colour", "red"},
         {"--database="},
         {"--postgres", "host=db", "--database", "/x.db"},
+        {"--trusted-proxies", "10.0.0.1,proxy.example"},
+        {"--trusted-proxies", "10.0.0.1,"},
+        {"--trusted-proxies", "10.0.0.0/8"},
     };
     for (const auto& arguments : bad) {
         const Parsed parsed = Parse(arguments, {{"HOME", "/h"}});

@@ -45,8 +45,7 @@ bool ServiceHarness::Start(std::string& error) {
     if (!store_) {
         return false;
     }
-    limiter_ = std::make_unique<RateLimiter>(settings_.rateLimit);
-    service_ = std::make_unique<HighScoreService>(*store_, clock_, *limiter_);
+    service_ = std::make_unique<HighScoreService>(*store_, clock_, settings_.rateLimit);
     server_ = std::make_unique<HighScoreServer>(settings_, *service_, *log_);
     port_ = server_->Bind(error);
     if (port_ < 0) {
@@ -56,7 +55,8 @@ bool ServiceHarness::Start(std::string& error) {
     return true;
 }
 
-Answer ServiceHarness::Post(const std::vector<FormField>& fields) const {
+Answer ServiceHarness::Post(const std::vector<FormField>& fields,
+                            const std::string& forwardedFor) const {
     httplib::Client client("127.0.0.1", port_);
     client.set_connection_timeout(std::chrono::seconds(5));
     client.set_read_timeout(std::chrono::seconds(10));
@@ -64,7 +64,11 @@ Answer ServiceHarness::Post(const std::vector<FormField>& fields) const {
     for (const FormField& field : fields) {
         items.push_back({field.name, field.value, "", ""});
     }
-    const httplib::Result result = client.Post(HighScoreServer::kPath, items);
+    httplib::Headers headers;
+    if (!forwardedFor.empty()) {
+        headers.emplace("X-Forwarded-For", forwardedFor);
+    }
+    const httplib::Result result = client.Post(HighScoreServer::kPath, headers, items);
     Answer answer;
     if (result) {
         answer.status = result->status;
@@ -74,12 +78,13 @@ Answer ServiceHarness::Post(const std::vector<FormField>& fields) const {
 }
 
 Answer ServiceHarness::Submit(const std::string& name, const std::string& score,
-                              const std::string& token) const {
+                              const std::string& token, const std::string& forwardedFor) const {
     return Post({{"version", "1.0"},
                  {"action", "submit"},
                  {"name", name},
                  {"score", score},
-                 {"randomfield", token}});
+                 {"randomfield", token}},
+                forwardedFor);
 }
 
 Answer ServiceHarness::List(const std::string& action) const {

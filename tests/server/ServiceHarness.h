@@ -12,7 +12,6 @@
 #include "HighScoreForm.h"
 #include "HighScoreServer.h"
 #include "HighScoreService.h"
-#include "RateLimiter.h"
 #include "RequestLog.h"
 #include "ScoreStore.h"
 #include "ServerSettings.h"
@@ -42,10 +41,11 @@ public:
 
     int port() const { return port_; }
 
-    // One multipart form post of `fields` to the service's path.
-    Answer Post(const std::vector<FormField>& fields) const;
+    // One multipart form post of `fields` to the service's path, with an X-Forwarded-For header
+    // when `forwardedFor` is not empty.
+    Answer Post(const std::vector<FormField>& fields, const std::string& forwardedFor = "") const;
     Answer Submit(const std::string& name, const std::string& score,
-                  const std::string& token = "12345") const;
+                  const std::string& token = "12345", const std::string& forwardedFor = "") const;
     Answer List(const std::string& action) const;
 
     // Sends `bytes` as they are on a new connection, then reads until the server closes it or
@@ -59,7 +59,6 @@ private:
     std::FILE* nullLog_ = nullptr;
     std::unique_ptr<RequestLog> log_;
     std::unique_ptr<ScoreStore> store_;
-    std::unique_ptr<RateLimiter> limiter_;
     std::unique_ptr<HighScoreService> service_;
     std::unique_ptr<HighScoreServer> server_;
     std::thread thread_;

@@ -109,7 +109,8 @@ std::vector<std::string> TestDatabase::Flags() const {
     return {"--postgres", conninfo_};
 }
 
-std::vector<std::string> TestDatabase::StoredNames() const {
+std::vector<std::string> TestDatabase::StoredNames(const std::string& table) const {
+    const std::string sql = "SELECT name FROM " + table + " ORDER BY id";
     std::vector<std::string> names;
     if (backend_ == Backend::Sqlite) {
         sqlite3* db = nullptr;
@@ -119,8 +120,7 @@ std::vector<std::string> TestDatabase::StoredNames() const {
             return names;
         }
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM highscores ORDER BY id", -1, &statement,
-                               nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
             ADD_FAILURE() << sqlite3_errmsg(db);
         } else {
             while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -141,8 +141,8 @@ std::vector<std::string> TestDatabase::StoredNames() const {
         return names;
     }
     // Binary results: the names' raw bytes.
-    PGresult* result = PQexecParams(connection, "SELECT name FROM highscores ORDER BY id", 0,
-                                    nullptr, nullptr, nullptr, nullptr, 1);
+    PGresult* result =
+        PQexecParams(connection, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1);
     if (PQresultStatus(result) != PGRES_TUPLES_OK) {
         ADD_FAILURE() << PQerrorMessage(connection);
     } else {

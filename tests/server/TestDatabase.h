@@ -40,9 +40,10 @@ public:
     // The command-line flag and value that point the server program at this database.
     std::vector<std::string> Flags() const;
 
-    // Every stored name, in order of arrival, read straight from the database (not through the
-    // service), bytes unchanged. Empty (with a test failure recorded) when the read fails.
-    std::vector<std::string> StoredNames() const;
+    // Every name in `table` (the entries, or "removed_scores": the tombstones), in order of
+    // arrival, read straight from the database (not through the service), bytes unchanged.
+    // Empty (with a test failure recorded) when the read fails.
+    std::vector<std::string> StoredNames(const std::string& table = "highscores") const;
 
 private:
     TestDatabase() = default;
