@@ -70,8 +70,10 @@ void RenderPerSprite() {
                 glTranslatef(-sprite->centreX * scale, -sprite->centreY * scale, 1.0f);
                 glRotatef(sprite->angle, 0.0f, 0.0f, 1.0f);
                 glScalef(sprite->scaleX * scale, sprite->scaleY * scale, 1.0f);
+                float uv[8];
+                sprite->GetDrawnTextureCoordinates(scale, uv);
                 glVertexPointer(2, GL_FLOAT, 0, sprite->vertices);
-                glTexCoordPointer(2, GL_FLOAT, 0, sprite->textureCoordinates);
+                glTexCoordPointer(2, GL_FLOAT, 0, uv);
                 glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
             }
         }

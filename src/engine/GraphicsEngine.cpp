@@ -225,13 +225,15 @@ void GraphicsEngine::BuildBatchVertices(const TextureBatch& batch, const Color& 
         const float g = sprite.green * tint.g;
         const float b = sprite.blue * tint.b;
         const float a = sprite.alpha * tint.a;
+        float uv[8];
+        sprite.GetDrawnTextureCoordinates(scale, uv);
         for (const int corner : kCorners) {
             const float vx = sprite.vertices[corner * 2];
             const float vy = sprite.vertices[corner * 2 + 1];
             *out++ = BatchVertex{xx * vx + xy * vy + tx,
                                  yx * vx + yy * vy + ty,
-                                 sprite.textureCoordinates[corner * 2],
-                                 sprite.textureCoordinates[corner * 2 + 1],
+                                 uv[corner * 2],
+                                 uv[corner * 2 + 1],
                                  r,
                                  g,
                                  b,

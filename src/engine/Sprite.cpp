@@ -1,5 +1,8 @@
 #include "engine/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/GraphicsEngine.h"
 #include "engine/Texture.h"
 
@@ -7,6 +10,20 @@ namespace {
 
 float PixelToGL() {
     return GraphicsEngine::Get().pixelToGL;
+}
+
+// Half a texel, towards the inside of an extent of that sign; half the extent when it is less
+// than a texel across, so that its coordinates meet at its centre.
+float HalfTexelInset(float extent) {
+    const float inset = std::min(0.5f, std::fabs(extent) * 0.5f);
+    return extent < 0.0f ? -inset : inset;
+}
+
+// Whether a span of the screen that starts at start (pixels) and is length pixels long, showing
+// texels texels, samples each texel at its centre.
+bool TexelForPixel(float start, float length, float texels) {
+    constexpr float kEpsilon = 1e-3f;
+    return std::fabs(length - texels) < kEpsilon && std::fabs(start - std::round(start)) < kEpsilon;
 }
 
 }  // namespace
@@ -72,13 +89,42 @@ void Sprite::SetTextureRect(float x, float y, float w, float h) {
     if (texture == nullptr) {
         return;
     }
-    const float uLeft = x * texture->reciprocalWidth;
-    const float uRight = (x + w) * texture->reciprocalWidth;
-    const float vTop = y * texture->reciprocalHeight;
-    const float vBottom = (y + h) * texture->reciprocalHeight;
+    const float iw = texture->reciprocalWidth;
+    const float ih = texture->reciprocalHeight;
+    const float uLeft = x * iw;
+    const float uRight = (x + w) * iw;
+    const float vTop = y * ih;
+    const float vBottom = (y + h) * ih;
     const float coordinates[8] = {uRight, vTop, uRight, vBottom, uLeft, vTop, uLeft, vBottom};
+    const float insetX = HalfTexelInset(w) * iw;
+    const float insetY = HalfTexelInset(h) * ih;
+    const float inset[8] = {uRight - insetX, vTop + insetY, uRight - insetX, vBottom - insetY,
+                            uLeft + insetX,  vTop + insetY, uLeft + insetX,  vBottom - insetY};
     for (int i = 0; i < 8; ++i) {
         textureCoordinates[i] = coordinates[i];
+        insetTextureCoordinates[i] = inset[i];
+    }
+}
+
+void Sprite::GetDrawnTextureCoordinates(float displayScale, float out[8]) const {
+    const float k = PixelToGL();
+    const float w = std::fabs(width * scaleX) * displayScale;
+    const float h = std::fabs(height * scaleY) * displayScale;
+    const float left = centreX / k * displayScale - w * 0.5f;
+    const float top = centreY / k * displayScale - h * 0.5f;
+    const bool unturned = angle == 0.0f;
+    // Texels the rectangle spans: uRight - uLeft and vBottom - vTop.
+    const float texelsX = std::fabs(textureCoordinates[0] - textureCoordinates[4]) *
+                          static_cast<float>(texture->width);
+    const float texelsY = std::fabs(textureCoordinates[3] - textureCoordinates[1]) *
+                          static_cast<float>(texture->height);
+    const float* us =
+        unturned && TexelForPixel(left, w, texelsX) ? textureCoordinates : insetTextureCoordinates;
+    const float* vs =
+        unturned && TexelForPixel(top, h, texelsY) ? textureCoordinates : insetTextureCoordinates;
+    for (int i = 0; i < 8; i += 2) {
+        out[i] = us[i];
+        out[i + 1] = vs[i + 1];
     }
 }
 

@@ -30,6 +30,8 @@ struct Sprite {
     Texture* texture = nullptr;  // shared, owned by the texture cache; null: never drawn
     float vertices[8] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 0.5f};
     float textureCoordinates[8] = {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    // The same rectangle with each edge half a texel inside it (see GetDrawnTextureCoordinates).
+    float insetTextureCoordinates[8] = {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
     DrawLayer* layer = nullptr;  // the layer whose batch holds the sprite, or null
     // Kept by the TextureBatch that holds the sprite, so that it finds the sprite without a
     // search: the stamp given when the sprite last became visible there (stamps rise along the
@@ -53,6 +55,14 @@ struct Sprite {
     // Source rectangle in texture pixels, origin at the image's top-left corner; a negative width
     // mirrors. Does nothing without a texture.
     void SetTextureRect(float x, float y, float w, float h);
+    // The texture coordinates to draw with, in the order of textureCoordinates. Linear filtering
+    // blends the texels around each sample, so a sample within half a texel of the rectangle's
+    // edge takes in the texel beyond it: a neighbouring cell of a sprite sheet (the cells abut)
+    // or, through wrapping, the far edge of the image. So the rectangle's edges are drawn half a
+    // texel inside, except along an axis on which the sprite is drawn texel for pixel (unturned,
+    // as many pixels across as the rectangle has texels, its edges on whole pixels): every pixel
+    // there samples a texel's centre, and the picture stays exact. Needs a texture.
+    void GetDrawnTextureCoordinates(float displayScale, float out[8]) const;
     // The quad's centre in virtual pixels, whatever the anchoring.
     Vector2 GetPosition() const;
 };
