@@ -15,9 +15,9 @@ struct Stop {
 // Twilight blue at the top, light enough that black digits read on it, through periwinkle and
 // mauve to rose, warm orange and a pale gold glow over the horizon.
 constexpr Stop kStops[] = {
-    {0, rgb(40, 130, 198)},    {120, rgb(46, 126, 196)},  {260, rgb(112, 112, 186)},
+    {0, rgb(38, 136, 202)},    {120, rgb(46, 132, 200)},  {260, rgb(112, 112, 186)},
     {400, rgb(164, 110, 168)}, {500, rgb(214, 118, 140)}, {580, rgb(244, 150, 100)},
-    {650, rgb(255, 206, 124)}, {720, rgb(255, 222, 150)}, {768, rgb(255, 230, 170)},
+    {650, rgb(255, 212, 132)}, {720, rgb(255, 224, 156)}, {768, rgb(255, 232, 176)},
 };
 
 Color skyAt(double y) {
