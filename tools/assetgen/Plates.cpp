@@ -133,7 +133,7 @@ Image paintMenuButtons(const FontFace& font) {
     cairo_new_path(cr);
     textPath(cr, font, 31, "Multi kill!", 97, base + 2, Align::Centre);  // drop shadow
     fillWith(cr, rgb(90, 20, 0, 0.45));
-    drawLabel(cr, font, 31, "Multi kill!", 96, base, Align::Centre, kWhite, rgb(120, 10, 0), 5.5);
+    drawLabel(cr, font, 31, "Multi kill!", 96, base, Align::Centre, kWhite, rgb(84, 4, 0), 5.5);
     cairo_restore(cr);
     return c.toImage();
 }
