@@ -9,6 +9,7 @@
 #include "BitmapFont.h"
 #include "Branding.h"
 #include "ContactSheet.h"
+#include "Crosshairs.h"
 #include "Crows.h"
 #include "Effects.h"
 #include "FontFace.h"

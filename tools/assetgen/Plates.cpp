@@ -1,6 +1,7 @@
 #include "Plates.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "Canvas.h"
@@ -27,6 +28,40 @@ void plate(cairo_t* cr, double x, double y, double w, double h, double r, Color 
     setVerticalGradient(cr, y + 2.5, rgb(255, 255, 255, 0.55), y + h * 0.45, rgb(255, 255, 255, 0));
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+// The high-score frame's outline, `inset` pixels inside its outer edge: a rounded rectangle from
+// (2, 2) to (570, 344) with a notch cut out of its bottom-right corner from (kNotchX, kNotchY),
+// where the screen's Back button overlaps the panel.
+constexpr double kNotchX = 540;
+constexpr double kNotchY = 312;
+
+void framePath(cairo_t* cr, double inset) {
+    const double d = inset;
+    const Pt corners[] = {{2 + d, 2 + d},         {570 - d, 2 + d},
+                          {570 - d, kNotchY - d}, {kNotchX - d, kNotchY - d},
+                          {kNotchX - d, 344 - d}, {2 + d, 344 - d}};
+    const std::size_t n = std::size(corners);
+    cairo_new_sub_path(cr);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Pt v = corners[i];
+        const Pt in = normalised(v - corners[(i + n - 1) % n]);
+        const Pt out = normalised(corners[(i + 1) % n] - v);
+        // A right turn (clockwise on screen) is an outer corner; the notch's inner corner turns
+        // left and gets a fillet that grows with the inset.
+        const bool outer = in.x * out.y - in.y * out.x > 0;
+        const double r = outer ? 14.0 - d : 6.0 + d;
+        const Pt centre = v + (out - in) * r;
+        const Pt from = v - in * r, to = v + out * r;
+        const double a0 = std::atan2(from.y - centre.y, from.x - centre.x);
+        const double a1 = std::atan2(to.y - centre.y, to.x - centre.x);
+        if (outer) {
+            cairo_arc(cr, centre.x, centre.y, r, a0, a1);
+        } else {
+            cairo_arc_negative(cr, centre.x, centre.y, r, a0, a1);
+        }
+    }
+    cairo_close_path(cr);
 }
 
 }  // namespace
@@ -68,26 +103,37 @@ Image paintMenuButtons(const FontFace& font) {
             cairo_restore(cr);
         }
     }
-    // The multi-kill banner: a ribbon with notched ends and the text on it.
+    // The multi-kill banner: a bright gold ribbon with notched ends, a light rim and big white
+    // letters in a thick dark red outline, so it reads at a glance even while it flickers.
     cairo_save(cr);
     cairo_rectangle(cr, 0, 448, 192, 64);
     cairo_clip(cr);
     const double y = 448;
-    cairo_move_to(cr, 3, y + 14);
-    cairo_line_to(cr, 189, y + 14);
-    cairo_line_to(cr, 180, y + 32);
-    cairo_line_to(cr, 189, y + 50);
-    cairo_line_to(cr, 3, y + 50);
-    cairo_line_to(cr, 12, y + 32);
-    cairo_close_path(cr);
-    setVerticalGradient(cr, y + 14, rgb(240, 70, 40), y + 50, rgb(170, 20, 20));
+    auto ribbon = [cr, y](double inset) {
+        cairo_move_to(cr, 2 + inset, y + 9 + inset);
+        cairo_line_to(cr, 190 - inset, y + 9 + inset);
+        cairo_line_to(cr, 178 - inset * 0.5, y + 32);
+        cairo_line_to(cr, 190 - inset, y + 55 - inset);
+        cairo_line_to(cr, 2 + inset, y + 55 - inset);
+        cairo_line_to(cr, 14 + inset * 0.5, y + 32);
+        cairo_close_path(cr);
+    };
+    ribbon(0);
+    setVerticalGradient(cr, y + 9, rgb(255, 246, 150), y + 55, rgb(255, 176, 30));
     cairo_fill_preserve(cr);
-    setColor(cr, kOutline);
+    setColor(cr, rgb(110, 34, 0));
     cairo_set_line_width(cr, 2.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
-    double base = baselineForCentre(cr, font, 30, y + 32);
-    drawLabel(cr, font, 30, "Multi kill!", 96, base, Align::Centre, rgb(255, 236, 120),
-              rgb(60, 10, 0), 4.0);
+    ribbon(3.0);
+    setColor(cr, rgb(255, 255, 255, 0.8));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    const double base = baselineForCentre(cr, font, 31, y + 32);
+    cairo_new_path(cr);
+    textPath(cr, font, 31, "Multi kill!", 97, base + 2, Align::Centre);  // drop shadow
+    fillWith(cr, rgb(90, 20, 0, 0.45));
+    drawLabel(cr, font, 31, "Multi kill!", 96, base, Align::Centre, kWhite, rgb(84, 4, 0), 5.5);
     cairo_restore(cr);
     return c.toImage();
 }
@@ -95,16 +141,17 @@ Image paintMenuButtons(const FontFace& font) {
 Image paintHighScoreFrame(const FontFace& font) {
     Canvas c(572, 346);
     cairo_t* cr = c.cr();
-    // The frame: a dark panel with an orange border and a light inner line. The panel is drawn
+    // The frame: a dark panel with an orange border and a light inner line, its bottom-right
+    // corner cut away for the Back button (which the screen places over it). The panel is drawn
     // over the list's rows, so it is opaque everywhere but the window the rows show through; the
     // opaque band above and the footer below hide the rows that scroll in and out of view.
-    roundedRect(cr, 2, 2, 568, 342, 14);
+    framePath(cr, 0);
     fillWith(cr, rgb(24, 16, 12, 1.0));
-    roundedRect(cr, 2, 2, 568, 342, 14);
+    framePath(cr, 0);
     setColor(cr, kOrange);
     cairo_set_line_width(cr, 3.0);
     cairo_stroke(cr);
-    roundedRect(cr, 6.5, 6.5, 559, 333, 10);
+    framePath(cr, 4.5);
     setColor(cr, rgb(255, 230, 180, 0.5));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -127,10 +174,10 @@ Image paintHighScoreFrame(const FontFace& font) {
     setColor(cr, rgb(255, 190, 90, 0.6));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
-    // Footer: a rule with the name of the town on it.
-    cairo_rectangle(cr, 40, 312, 492, 1.5);
+    // Footer: a rule with the name of the town on it, centred under the list.
+    cairo_rectangle(cr, 40, 310, 472, 1.5);
     fillWith(cr, rgb(255, 190, 90, 0.55));
     double base = baselineForCentre(cr, font, 16, 326);
-    drawLabel(cr, font, 16, "TARNVIK", 286, base, Align::Centre, rgb(255, 214, 140));
+    drawLabel(cr, font, 16, "TARNVIK", 276, base, Align::Centre, rgb(255, 214, 140));
     return c.toImage();
 }

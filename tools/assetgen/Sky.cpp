@@ -12,11 +12,12 @@ struct Stop {
     Color c;
 };
 
-// Deep blue at the top, violet in the middle, rose and then warm orange over the horizon.
+// Twilight blue at the top, light enough that black digits read on it, through periwinkle and
+// mauve to rose, warm orange and a pale gold glow over the horizon.
 constexpr Stop kStops[] = {
-    {0, rgb(10, 16, 48)},     {180, rgb(26, 30, 84)},    {330, rgb(66, 42, 110)},
-    {450, rgb(128, 62, 118)}, {540, rgb(196, 88, 102)},  {610, rgb(236, 130, 74)},
-    {670, rgb(252, 170, 74)}, {720, rgb(255, 196, 104)}, {768, rgb(255, 206, 120)},
+    {0, rgb(38, 136, 202)},    {120, rgb(46, 132, 200)},  {260, rgb(112, 112, 186)},
+    {400, rgb(164, 110, 168)}, {500, rgb(214, 118, 140)}, {580, rgb(244, 150, 100)},
+    {650, rgb(255, 212, 132)}, {720, rgb(255, 224, 156)}, {768, rgb(255, 232, 176)},
 };
 
 Color skyAt(double y) {

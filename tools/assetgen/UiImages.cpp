@@ -9,28 +9,6 @@
 
 using namespace palette;
 
-namespace {
-
-// Strokes the current path twice: a dark outline, then the colour on top.
-void outlinedStroke(cairo_t* cr, Color c, double width) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColor(cr, rgb(20, 10, 10, 0.85));
-    cairo_set_line_width(cr, width + 2.0);
-    cairo_stroke_preserve(cr);
-    setColor(cr, c);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
-void clipTo(cairo_t* cr, double x, double y, double w, double h) {
-    cairo_reset_clip(cr);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_clip(cr);
-}
-
-}  // namespace
-
 Image paintWhite() {
     Image out(256, 256);
     for (int y = 0; y < 256; ++y) {
@@ -42,10 +20,12 @@ Image paintWhite() {
 }
 
 Image paintCell() {
+    // The list tints each row; a slightly see-through white with a gentle shade towards the
+    // bottom keeps the tinted stripes soft, and the names on them dark against a light row.
     Image out(2, 16);
     for (int y = 0; y < 16; ++y) {
-        auto v = static_cast<std::uint8_t>(std::lround(255.0 - 42.0 * std::pow(y / 15.0, 1.6)));
-        out.at(0, y) = out.at(1, y) = Rgba{v, v, v, 255};
+        auto v = static_cast<std::uint8_t>(std::lround(255.0 - 24.0 * smoothstep(0.0, 15.0, y)));
+        out.at(0, y) = out.at(1, y) = Rgba{v, v, v, 222};
     }
     return out;
 }
@@ -61,71 +41,6 @@ Image paintColorSwatch() {
         }
     }
     return out;
-}
-
-Image paintCrosshairs() {
-    Canvas c(128, 64);
-    cairo_t* cr = c.cr();
-    // Dot (0, 0, 8, 8).
-    clipTo(cr, 0, 0, 8, 8);
-    cairo_arc(cr, 4, 4, 2.5, 0, 2 * kPi);
-    fillWith(cr, rgb(20, 10, 10, 0.85));
-    cairo_arc(cr, 4, 4, 1.7, 0, 2 * kPi);
-    fillWith(cr, kRed);
-    cairo_arc(cr, 3.5, 3.5, 0.6, 0, 2 * kPi);
-    fillWith(cr, kWhite);
-    // Ring (9, 0, 34, 34): a red ring with four white ticks and a centre dot.
-    clipTo(cr, 9, 0, 34, 34);
-    cairo_arc(cr, 26, 17, 11.5, 0, 2 * kPi);
-    outlinedStroke(cr, kRed, 2.2);
-    for (int k = 0; k < 4; ++k) {
-        double a = k * kPi / 2;
-        cairo_move_to(cr, 26 + std::cos(a) * 6.5, 17 + std::sin(a) * 6.5);
-        cairo_line_to(cr, 26 + std::cos(a) * 14.5, 17 + std::sin(a) * 14.5);
-        outlinedStroke(cr, kWhite, 1.6);
-    }
-    cairo_arc(cr, 26, 17, 1.4, 0, 2 * kPi);
-    fillWith(cr, kRed);
-    // Nuke sight (44, 0, 34, 34): a broken ring with a trefoil of marks.
-    clipTo(cr, 44, 0, 34, 34);
-    for (int k = 0; k < 3; ++k) {
-        double a = -kPi / 2 + k * 2 * kPi / 3;
-        cairo_new_path(cr);
-        cairo_arc(cr, 61, 17, 13, a - 0.7, a + 0.7);
-        outlinedStroke(cr, rgb(255, 214, 40), 2.4);
-        cairo_move_to(cr, 61 + std::cos(a) * 4.5, 17 + std::sin(a) * 4.5);
-        cairo_line_to(cr, 61 + std::cos(a) * 9.5, 17 + std::sin(a) * 9.5);
-        outlinedStroke(cr, kRed, 2.0);
-    }
-    cairo_arc(cr, 61, 17, 1.6, 0, 2 * kPi);
-    fillWith(cr, kRed);
-    // Particle sight (80, 0, 32, 32): a diamond inside a dotted circle.
-    clipTo(cr, 80, 0, 32, 32);
-    for (int k = 0; k < 12; ++k) {
-        double a = k * kPi / 6;
-        cairo_new_path(cr);
-        cairo_arc(cr, 96, 16, 12.5, a, a + 0.28);
-        outlinedStroke(cr, rgb(200, 150, 255), 1.8);
-    }
-    cairo_move_to(cr, 96, 8);
-    cairo_line_to(cr, 104, 16);
-    cairo_line_to(cr, 96, 24);
-    cairo_line_to(cr, 88, 16);
-    cairo_close_path(cr);
-    outlinedStroke(cr, kWhite, 1.5);
-    cairo_arc(cr, 96, 16, 1.5, 0, 2 * kPi);
-    fillWith(cr, kRed);
-    // Bow sight (0, 35, 16, 16): a small cross with a gap in the middle.
-    clipTo(cr, 0, 35, 16, 16);
-    for (int k = 0; k < 4; ++k) {
-        double a = k * kPi / 2;
-        cairo_move_to(cr, 8 + std::cos(a) * 2.5, 43 + std::sin(a) * 2.5);
-        cairo_line_to(cr, 8 + std::cos(a) * 6.0, 43 + std::sin(a) * 6.0);
-        outlinedStroke(cr, kRed, 1.6);
-    }
-    cairo_arc(cr, 8, 43, 0.9, 0, 2 * kPi);
-    fillWith(cr, kWhite);
-    return c.toImage();
 }
 
 Image paintCursor() {
@@ -231,10 +146,12 @@ Image paintLoadingIcon() {
 Image paintNumbers(const FontFace& font) {
     Canvas c(240, 38);
     cairo_t* cr = c.cr();
-    font.use(cr, 37);
+    font.use(cr, 33);
     cairo_text_extents_t zero = FontFace::inkExtents(cr, "0");
-    const double stretch = 1.18;  // taller, narrower digits
-    const double baseline = 19.0 - (zero.y_bearing + zero.height / 2.0) * stretch;
+    const double stretch = 1.12;  // taller, narrower digits
+    // The digits hang from the top of their cells and end nine pixels above the bottom, so a
+    // line of text laid out just below a counter (the shop's last-round points) keeps clear.
+    const double baseline = 1.0 - zero.y_bearing * stretch;
     for (int d = 0; d < 10; ++d) {
         std::string text(1, static_cast<char>('0' + d));
         cairo_text_extents_t e = FontFace::inkExtents(cr, text);

@@ -1,0 +1,289 @@
+// What a player must read over the sky, measured in the frames of a real game with WCAG
+// contrast: the score counter's black digits in a round and in the shop, the shop's black lines,
+// and the game-complete screen's white texts, whose letters carry a dark outline of their own.
+// Every glyph is found where the game drew it (the sprites of the texts and of the counters) and
+// its cell in the picture tells which screen pixels are its fill and which surround it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "e2e/ScriptedRunTest.h"
+#include "e2e/WholeGameSteps.h"
+#include "engine/Sprite.h"
+#include "screens/StateGameComplete.h"
+#include "screens/StatePlay.h"
+#include "screens/StatePreGame.h"
+#include "support/Contrast.h"
+#include "ui/IUINumbers.h"
+#include "ui/IUIText.h"
+#include "ui/UIRoot.h"
+#include "weapons/GameSession.h"
+
+namespace {
+
+// One glyph on screen: its quad's top-left corner and its cell in the picture.
+struct Glyph {
+    int x, y;
+    int u, v, w, h;
+    char16_t code;
+};
+
+// The glyphs of one text or counter, all cut from one picture.
+struct Drawn {
+    std::string name;
+    const RgbaImage* picture;
+    std::vector<Glyph> glyphs;
+};
+
+RgbaImage ReadGamePicture(const ScriptedRun& run, const std::string& name) {
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(ReadPngFile((run.WorkDir() / "Source/Graphics" / name).string(), image, error))
+        << error;
+    return image;
+}
+
+Glyph Place(const Sprite& sprite, int u, int v, char16_t code) {
+    const Vector2 centre = sprite.GetPosition();
+    const int w = static_cast<int>(sprite.width), h = static_cast<int>(sprite.height);
+    return {static_cast<int>(std::lround(centre.x - sprite.width / 2)),
+            static_cast<int>(std::lround(centre.y - sprite.height / 2)),
+            u,
+            v,
+            w,
+            h,
+            code};
+}
+
+Drawn TextGlyphs(const std::string& name, const IUIText& text, const RgbaImage& font) {
+    Drawn drawn{name, &font, {}};
+    std::size_t n = 0;
+    for (char16_t code : text.GetText()) {
+        if (code == u'\n' || n >= text.GetGlyphs().size()) {
+            continue;
+        }
+        const Sprite& glyph = *text.GetGlyphs()[n++];
+        const int s = static_cast<int>(glyph.width), c = code & 0xFF;
+        drawn.glyphs.push_back(Place(glyph, (c % 16) * s, (c / 16) * s, code));
+    }
+    return drawn;
+}
+
+Drawn CounterGlyphs(const std::string& name, const IUINumbers& counter, const RgbaImage& digits) {
+    Drawn drawn{name, &digits, {}};
+    int value = counter.value;
+    for (const Sprite* digit : counter.GetDigits()) {
+        if (digit->visible) {
+            const int d = value % 10;
+            drawn.glyphs.push_back(Place(*digit, d * static_cast<int>(digit->width), 0,
+                                         static_cast<char16_t>(u'0' + d)));
+        }
+        value /= 10;
+    }
+    return drawn;
+}
+
+// The shop's counter: the one counter the UI tree shows there.
+const IUINumbers* ShownCounter() {
+    for (const IUIElement* element : UIRoot::Get().GetChildren()) {
+        const auto* counter = dynamic_cast<const IUINumbers*>(element);
+        if (counter != nullptr && counter->IsVisible()) {
+            return counter;
+        }
+    }
+    return nullptr;
+}
+
+// Alpha (0-1) of a glyph's picture at (i, j) of its quad, and how much of that is white fill
+// (the outline around a letter is dark, so it adds alpha but no fill).
+double AlphaAt(const Drawn& d, const Glyph& g, int i, int j) {
+    return d.picture->At(g.u + i, g.v + j).a / 255.0;
+}
+double FillAt(const Drawn& d, const Glyph& g, int i, int j) {
+    if (i < 0 || j < 0 || i >= g.w || j >= g.h) {
+        return 0.0;
+    }
+    const Rgba p = d.picture->At(g.u + i, g.v + j);
+    return p.r / 255.0 * p.a / 255.0;
+}
+
+double LuminanceAt(const RgbaImage& frame, int x, int y) {
+    const Rgba p = frame.At(x, y);
+    return contrast::Luminance(p.r, p.g, p.b);
+}
+
+// The largest value `measure` gives each screen pixel over every glyph of every element.
+template <class Measure>
+std::vector<double> Cover(const RgbaImage& frame, const std::vector<Drawn>& all, Measure measure) {
+    std::vector<double> cover(static_cast<std::size_t>(frame.width) * frame.height, 0.0);
+    for (const Drawn& d : all) {
+        for (const Glyph& g : d.glyphs) {
+            for (int j = 0; j < g.h; ++j) {
+                for (int i = 0; i < g.w; ++i) {
+                    const int x = g.x + i, y = g.y + j;
+                    if (x >= 0 && y >= 0 && x < frame.width && y < frame.height) {
+                        double& c = cover[static_cast<std::size_t>(y) * frame.width + x];
+                        c = std::max(c, measure(d, g, i, j));
+                    }
+                }
+            }
+        }
+    }
+    return cover;
+}
+
+struct Mean {
+    double sum = 0;
+    int count = 0;
+    void Add(double v) {
+        sum += v;
+        ++count;
+    }
+    double Value() const { return count > 0 ? sum / count : 0.0; }
+};
+
+// Black glyphs: each glyph's solid ink against the open sky within two pixels of its ink (no
+// glyph of any element on the screen covers those pixels).
+void ExpectBlackOnSky(const RgbaImage& frame, const std::vector<Drawn>& all) {
+    const std::vector<double> inked = Cover(frame, all, AlphaAt);
+    for (const Drawn& d : all) {
+        double worst = 1e9;
+        char16_t worstCode = 0;
+        for (const Glyph& g : d.glyphs) {
+            Mean ink, sky;
+            std::vector<bool> seen(static_cast<std::size_t>(g.w + 4) * (g.h + 4), false);
+            for (int j = 0; j < g.h; ++j) {
+                for (int i = 0; i < g.w; ++i) {
+                    const double a = AlphaAt(d, g, i, j);
+                    if (a >= 0.9) {
+                        ink.Add(LuminanceAt(frame, g.x + i, g.y + j));
+                    }
+                    for (int dj = -2; dj <= 2 && a >= 0.5; ++dj) {
+                        for (int di = -2; di <= 2; ++di) {
+                            const int x = g.x + i + di, y = g.y + j + dj;
+                            const std::size_t k =
+                                static_cast<std::size_t>(j + dj + 2) * (g.w + 4) + (i + di + 2);
+                            if (seen[k] || x < 0 || y < 0 || x >= frame.width ||
+                                y >= frame.height ||
+                                inked[static_cast<std::size_t>(y) * frame.width + x] > 0.02) {
+                                continue;
+                            }
+                            seen[k] = true;
+                            sky.Add(LuminanceAt(frame, x, y));
+                        }
+                    }
+                }
+            }
+            if (ink.count > 0 && sky.count > 0) {
+                const double ratio = contrast::Ratio(ink.Value(), sky.Value());
+                if (ratio < worst) {
+                    worst = ratio;
+                    worstCode = g.code;
+                }
+            }
+        }
+        ASSERT_LT(worst, 1e9) << d.name << " drew no glyph";
+        EXPECT_GE(worst, contrast::kReadable)
+            << d.name << ": \"" << static_cast<char>(worstCode) << "\" reads at " << worst << ":1";
+    }
+}
+
+// White glyphs: each glyph's solid fill against the pixels just outside its fill (its outline,
+// where the picture has one), leaving out pixels another glyph fills.
+void ExpectWhiteOnOutline(const RgbaImage& frame, const std::vector<Drawn>& all) {
+    const std::vector<double> filled = Cover(frame, all, FillAt);
+    for (const Drawn& d : all) {
+        double worst = 1e9;
+        char16_t worstCode = 0;
+        for (const Glyph& g : d.glyphs) {
+            Mean fill, outline;
+            for (int j = 0; j < g.h; ++j) {
+                for (int i = 0; i < g.w; ++i) {
+                    const double f = FillAt(d, g, i, j);
+                    const int x = g.x + i, y = g.y + j;
+                    if (f >= 0.9) {
+                        fill.Add(LuminanceAt(frame, x, y));
+                    }
+                    bool besideFill = false;
+                    for (int dj = -1; dj <= 1; ++dj) {
+                        for (int di = -1; di <= 1; ++di) {
+                            besideFill = besideFill || FillAt(d, g, i + di, j + dj) >= 0.5;
+                        }
+                    }
+                    if (f <= 0.1 && besideFill && x >= 0 && y >= 0 && x < frame.width &&
+                        y < frame.height &&
+                        filled[static_cast<std::size_t>(y) * frame.width + x] <= 0.1) {
+                        outline.Add(LuminanceAt(frame, x, y));
+                    }
+                }
+            }
+            if (fill.count > 0 && outline.count > 0) {
+                const double ratio = contrast::Ratio(fill.Value(), outline.Value());
+                if (ratio < worst) {
+                    worst = ratio;
+                    worstCode = g.code;
+                }
+            }
+        }
+        ASSERT_LT(worst, 1e9) << d.name << " drew no glyph";
+        EXPECT_GE(worst, contrast::kReadable)
+            << d.name << ": \"" << static_cast<char>(worstCode) << "\" reads at " << worst << ":1";
+    }
+}
+
+}  // namespace
+
+class ScreenContrast : public ScriptedRunTest {};
+
+TEST_F(ScreenContrast, CountersAndTextsStandOutInARoundTheShopAndAtTheGameEnd) {
+    ScriptedRun* game = StartRun();
+    ASSERT_NE(game, nullptr);
+    const std::string shots = ScreenshotFolder();
+    const RgbaImage font = ReadGamePicture(*game, "FranklinGothicDemiCond18.png");
+    const RgbaImage digits = ReadGamePicture(*game, "Numbers36.png");
+    ASSERT_FALSE(font.Empty() || digits.Empty());
+
+    // A round: the black score counter at the top left, on the sky.
+    ASSERT_TRUE(WaitForMenu(*game));
+    ASSERT_NE(OpenShop(*game), nullptr);
+    StatePlay* round = StartRound(*game);
+    ASSERT_NE(round, nullptr);
+    game->MouseMove(900, 400);  // the crosshair well away from the counter
+    ASSERT_TRUE(game->RunFor(0.5f));
+    game->SaveScreenshot(shots + "/contrast-round.png");
+    ExpectBlackOnSky(game->Capture(),
+                     {CounterGlyphs("round score", *round->GetScoreDisplay(), digits)});
+
+    // The shop after that round: the counter and the two black lines under it.
+    ASSERT_TRUE(ShootUntilScored(*game));
+    ASSERT_TRUE(
+        game->RunUntil([&] { return game->CurrentScreenAs<StatePreGame>() != nullptr; }, 90.0f));
+    StatePreGame* shop = WaitForShop(*game);
+    ASSERT_NE(shop, nullptr);
+    game->MouseMove(1000, 600);
+    ASSERT_TRUE(game->Step());
+    game->SaveScreenshot(shots + "/contrast-shop.png");
+    const IUINumbers* shopScore = ShownCounter();
+    ASSERT_NE(shopScore, nullptr);
+    EXPECT_EQ(shop->GetLastRoundText()->GetText().rfind(u"Last round: +", 0), 0u);
+    ExpectBlackOnSky(game->Capture(),
+                     {CounterGlyphs("shop score", *shopScore, digits),
+                      TextGlyphs("round line", *shop->GetRoundText(), font),
+                      TextGlyphs("last-round line", *shop->GetLastRoundText(), font)});
+
+    // The game's end after the last round: white texts from the top of the sky to the horizon.
+    GameSession::Get().round = 19;
+    ASSERT_NE(StartRound(*game), nullptr);
+    ASSERT_TRUE(ShootUntilScored(*game));
+    StateGameComplete* complete = WaitForGameComplete(*game);
+    ASSERT_NE(complete, nullptr);
+    game->MouseMove(1000, 300);
+    ASSERT_TRUE(game->RunFor(0.5f));
+    game->SaveScreenshot(shots + "/contrast-game-complete.png");
+    ExpectWhiteOnOutline(game->Capture(),
+                         {TextGlyphs("headline", *complete->GetHeadline(), font),
+                          TextGlyphs("score line", *complete->GetScoreText(), font),
+                          TextGlyphs("bonus line", *complete->GetBonusText(), font)});
+}
