@@ -39,6 +39,7 @@ public:
     IUIButton* GetSubmitButton() const { return buttons[0]; }
     IUIButton* GetMenuButton() const { return buttons[1]; }
     IUITextbox* GetNameBox() const { return nameBox; }
+    IUIText* GetHeadline() const { return headline; }
     IUIText* GetScoreText() const { return scoreText; }
     IUIText* GetBonusText() const { return bonusText; }
     LoadingWindow* GetConnectionWindow() const { return connectionWindow; }

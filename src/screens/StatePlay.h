@@ -34,6 +34,7 @@ public:
 
     // Read access for tests and the scripted runs.
     bool IsFlockSpawned() const { return flockSpawned; }
+    IUINumbers* GetScoreDisplay() const { return scoreDisplay; }
     Bonustext* GetBonusText() const { return bonusText; }
 
 private:
