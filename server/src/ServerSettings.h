@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "RequestLog.h"
+
 namespace crow::server {
 
 // Everything the service can be told at start, from command-line flags and environment
@@ -23,6 +25,7 @@ struct ServerSettings {
     std::chrono::milliseconds readTimeout{5000};
     std::chrono::milliseconds writeTimeout{5000};
     int threads = 0;  // request threads; 0 for the default, DefaultThreads()
+    RequestLogLevel requestLog = RequestLogLevel::All;
     bool probe = false;
     std::chrono::milliseconds probeWait{0};
     bool help = false;

@@ -120,6 +120,40 @@ TEST_F(HttpTest, EveryRequestIsLoggedOnOneLineAndNamesAreNot) {
     EXPECT_EQ(text.find("secret-name"), std::string::npos);
 }
 
+TEST_F(HttpTest, AQuieterRequestLogLeavesOutAnsweredRequests) {
+    struct Case {
+        RequestLogLevel level;
+        bool answeredLogged;
+        bool refusedLogged;
+    };
+    const Case cases[] = {
+        {RequestLogLevel::All, true, true},
+        {RequestLogLevel::Errors, false, true},
+        {RequestLogLevel::None, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        std::FILE* log = std::tmpfile();
+        ASSERT_NE(log, nullptr);
+        {
+            ServerSettings settings;
+            settings.requestLog = c.level;
+            auto service = Serve(settings, log);
+            EXPECT_EQ(service->Submit("a", "10").status, 200);
+            EXPECT_EQ(service->Submit("a", "ten").status, 400);
+        }  // stopping the service waits for its threads, so every line is written
+        std::rewind(log);
+        std::string text;
+        char buffer[4096];
+        for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;) {
+            text.append(buffer, n);
+        }
+        std::fclose(log);
+        EXPECT_EQ(text.find(" 200 submit ") != std::string::npos, c.answeredLogged) << text;
+        EXPECT_EQ(text.find(" 400 submit ") != std::string::npos, c.refusedLogged) << text;
+    }
+}
+
 TEST_F(HttpTest, ProbeRecognisesOnlyARunningHighScoreService) {
     const auto service = Serve(ServerSettings{});
     EXPECT_TRUE(ServiceProbe::Answers("127.0.0.1", service->port(), 0ms));
