@@ -88,6 +88,14 @@ const std::vector<Option>& Options() {
              s.threads = static_cast<int>(n);
              return ok;
          }},
+        {"--connections-per-address", "CROW_HS_CONNECTIONS_PER_ADDRESS",
+         "connections one client address may hold open; 0 for no limit (default 32)",
+         [](ServerSettings& s, const std::string& v) {
+             long long n = 0;
+             const bool ok = ReadInt(v, 0, 1000000, n);
+             s.connectionsPerAddress = static_cast<int>(n);
+             return ok;
+         }},
         {"--request-log", "CROW_HS_REQUEST_LOG",
          "which requests are logged: all, errors (status other than 200) or none (default all)",
          [](ServerSettings& s, const std::string& v) {

@@ -24,7 +24,8 @@ struct ServerSettings {
     int rateLimit = 30;  // submissions per address per minute; 0 for no limit
     std::chrono::milliseconds readTimeout{5000};
     std::chrono::milliseconds writeTimeout{5000};
-    int threads = 0;  // request threads; 0 for the default, DefaultThreads()
+    int threads = 0;                 // request threads; 0 for the default, DefaultThreads()
+    int connectionsPerAddress = 32;  // open connections per client address; 0 for no limit
     RequestLogLevel requestLog = RequestLogLevel::All;
     bool probe = false;
     std::chrono::milliseconds probeWait{0};
