@@ -1,5 +1,6 @@
 #include "ConnectionServer.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -7,6 +8,21 @@
 #include "RequestFraming.h"
 
 namespace crow::server {
+
+namespace {
+
+// A client that keeps its connection busy (a benchmark, a proxy) sends its next request within
+// moments of the answer, and a new connection's first request follows the connect as closely.
+// Waiting this long for it on the request thread saves the way through the waiting room; a
+// client that is slower than that waits there instead.
+constexpr int kLingerMs = 1;
+
+bool ReadableSoon(int socket) {
+    pollfd ready{socket, POLLIN, 0};
+    return poll(&ready, 1, kLingerMs) > 0;
+}
+
+}  // namespace
 
 class ConnectionServer::Workers : public httplib::TaskQueue {
 public:
@@ -54,7 +70,11 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
 
 void ConnectionServer::Serve(PendingConnection connection) {
     while (true) {
-        const bool open = WaitingRoom::ReceiveAvailable(connection);
+        bool open = WaitingRoom::ReceiveAvailable(connection);
+        if (open && !RequestFraming::IsComplete(connection.received, limits_.maxBody) &&
+            ReadableSoon(connection.socket)) {
+            open = WaitingRoom::ReceiveAvailable(connection);
+        }
         if (!RequestFraming::IsComplete(connection.received, limits_.maxBody)) {
             if (open && svr_sock_ != INVALID_SOCKET) {
                 room_.Park(std::move(connection));
