@@ -3,13 +3,16 @@
 # and their latencies, at 1 and 16 connections, with SQLite and then with PostgreSQL (a throwaway
 # cluster with fsync on, started and stopped here). Run by hand:
 #   bench/server/run.sh [build-dir]        (default build/release; needs crow-highscore-server)
-# BENCH_SECONDS sets the length of each run (default 10). Every wait is bounded.
+# BENCH_SECONDS sets the length of each run (default 10). BENCH_ROWS=10000000 first fills each
+# database with that many scores over two years (seed.sh) and prints the query plans of the
+# service's statements on it, failing if one of them reads the whole table. Every wait is bounded.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build/release}
 server="$build/game/crow-highscore-server"
 seconds=${BENCH_SECONDS:-10}
+rows=${BENCH_ROWS:-0}
 
 if [ ! -x "$server" ]; then
   echo "no server program at $server; build it first:" >&2
@@ -38,9 +41,11 @@ start_server() {
   "$server" --address 127.0.0.1 --port 0 --rate-limit 0 "$@" 2>"$log" &
   server_pid=$!
   port=""
-  for _ in $(seq 100); do
+  # Up to ten minutes: on a freshly seeded database the service first builds its indexes.
+  for _ in $(seq 6000); do
     port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -n 1)
     [ -n "$port" ] && break
+    kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
   done
   if [ -z "$port" ]; then
@@ -71,6 +76,68 @@ run_wrk() {  # storage action connections
     "http://127.0.0.1:$port/" | grep '^RESULT'
 }
 
+# The statements the service runs (the stores' SQL, with values in place of the parameters):
+# the three lists and the counting of a new entry's places, for today's day and month keys.
+day_key=$(($(date +%s) / 86400))
+month_key=$(($(date -u +%Y) * 12 + 10#$(date -u +%m) - 1))
+order="ORDER BY score DESC, created_us, id LIMIT 100"
+before="WHERE score > 1000000 OR (score = 1000000 AND created_us <= $(date +%s)000000)"
+places_sql="SELECT
+ (SELECT count(*) FROM (SELECT score, created_us FROM highscores WHERE day_key = $day_key $order) t $before),
+ (SELECT count(*) FROM (SELECT score, created_us FROM highscores WHERE month_key = $month_key $order) t $before),
+ (SELECT count(*) FROM (SELECT score, created_us FROM highscores $order) t $before)"
+list_sql=(
+  "SELECT name, score FROM highscores WHERE day_key = $day_key $order"
+  "SELECT name, score FROM highscores WHERE month_key = $month_key $order"
+  "SELECT name, score FROM highscores $order"
+)
+
+# Prints the plans and fails on a full-table scan ("SCAN highscores" without an index in SQLite,
+# "Seq Scan" in PostgreSQL).
+explain() {  # storage target
+  local plans="$work/plans-$1.txt"
+  : >"$plans"
+  for sql in "$places_sql" "${list_sql[@]}"; do
+    echo "-- $sql" >>"$plans"
+    if [ "$1" = SQLite ]; then
+      sqlite3 "$2" "EXPLAIN QUERY PLAN $sql" >>"$plans"
+    else
+      psql -q -X "$2" -c "EXPLAIN (ANALYZE, BUFFERS, COSTS OFF, TIMING OFF) $sql" >>"$plans"
+    fi
+  done
+  echo "PLANS $1 ($rows seeded rows):"
+  sed 's/^/  /' "$plans"
+  if grep -E 'SCAN highscores$|Seq Scan' "$plans"; then
+    echo "a statement reads the whole table" >&2
+    exit 1
+  fi
+}
+
+# Fills the database, either with BENCH_ROWS seeded scores or with a short unmeasured burst, and
+# starts the server on it (the storage flags follow the target).
+prepare() {  # storage backend target storage-flags...
+  local storage=$1 backend=$2 target=$3
+  shift 3
+  start_server "$backend" "$@"
+  if [ "$rows" -gt 0 ]; then
+    stop_server
+    local start=$SECONDS
+    bash "$here/seed.sh" "$backend" "$target" "$rows"
+    echo "SEED $storage: $rows rows in $((SECONDS - start)) s"
+    start=$SECONDS
+    start_server "$backend" "$@"
+    echo "INDEXES $storage: built by the service at start in $((SECONDS - start)) s"
+    if [ "$backend" = sqlite ]; then
+      sqlite3 "$target" ANALYZE
+    else
+      timeout 600 psql -q "$target" -c "ANALYZE highscores"
+    fi
+    explain "$storage" "$target"
+  else
+    fill
+  fi
+}
+
 bench_storage() {  # storage name
   # Submissions first, so that the lists fetched afterwards are full (100 rows).
   for connections in 1 16; do run_wrk "$1" submit "$connections"; done
@@ -78,16 +145,25 @@ bench_storage() {  # storage name
   for connections in 1 16; do run_wrk "$1" daily "$connections"; done
 }
 
+# The list fetches at 16 connections once more while 16 slow-header clients (another loopback
+# address, one header byte every 3 s) hold connections open.
+bench_slow_peers() {  # storage
+  python3 "$here/slow_peers.py" "$port" 16 3 &
+  local slow_pid=$!
+  run_wrk "$1 +16 slow peers" alltime 16
+  kill "$slow_pid" 2>/dev/null || true
+  wait "$slow_pid" 2>/dev/null || true
+}
+
 echo "crow-highscore-server on loopback, $(nproc) cores, ${seconds} s per run"
-start_server sqlite --database "$work/highscores.sqlite"
-fill
+prepare SQLite sqlite "$work/highscores.sqlite" --database "$work/highscores.sqlite"
 bench_storage SQLite
+bench_slow_peers SQLite
 stop_server
 
 PG_FSYNC=on bash "$root/tests/server/pg_cluster.sh" start "$pg_state" >/dev/null
 conninfo=$(sed -n 's/^CROW_TEST_PG=//p' "$pg_state")
-start_server postgres --postgres "$conninfo"
-fill
+prepare PostgreSQL postgres "$conninfo" --postgres "$conninfo"
 # A fresh table has no planner statistics until autovacuum's first pass (up to a minute); a
 # running service has them, so the benchmark gathers them at once.
 timeout 30 psql -q "$conninfo" -c "ANALYZE highscores"

@@ -1,12 +1,12 @@
 #include "HighScoreServer.h"
 
-#include <httplib.h>
 #include <sys/socket.h>
 
 #include <optional>
 #include <thread>
 
 #include "ClientAddress.h"
+#include "ConnectionServer.h"
 
 namespace crow::server {
 
@@ -24,6 +24,18 @@ thread_local RequestNote note;
 
 const char* const kTextType = "text/plain; charset=iso-8859-1";
 
+WaitingRoom::Limits RoomLimits(const ServerSettings& settings) {
+    WaitingRoom::Limits limits;
+    limits.readTimeout = settings.readTimeout;
+    // An idle kept-alive connection is closed after the same time a silent sender gets, in
+    // whole seconds.
+    limits.idleTimeout = std::chrono::ceil<std::chrono::seconds>(settings.readTimeout);
+    limits.writeTimeout = settings.writeTimeout;
+    limits.maxBody = settings.maxBodyBytes;
+    limits.connectionsPerAddress = settings.connectionsPerAddress;
+    return limits;
+}
+
 void SetError(httplib::Response& response, int status, const std::string& message) {
     response.status = status;
     response.set_content("Error: " + message + "\n", kTextType);
@@ -37,33 +49,28 @@ HighScoreServer::HighScoreServer(const ServerSettings& settings, HighScoreServic
     : settings_(settings),
       service_(service),
       log_(log),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<ConnectionServer>(
+          settings.threads > 0 ? settings.threads : ServerSettings::DefaultThreads(),
+          RoomLimits(settings))) {
     Configure();
 }
 
 HighScoreServer::~HighScoreServer() = default;
 
 void HighScoreServer::Configure() {
-    const int threads =
-        settings_.threads > 0 ? settings_.threads : ServerSettings::DefaultThreads();
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(settings_.maxBodyBytes);
     // httplib's default socket options include SO_REUSEPORT, which lets a second server bind the
     // same port and take half of its connections. SO_REUSEADDR alone refuses that and still
     // allows a restart while the last connections linger in TIME_WAIT.
-    http_->set_socket_options([](socket_t sock) {
+    http_->set_socket_options([this](socket_t sock) {
         const int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
     });
     // httplib writes an answer's head and body separately; with Nagle's algorithm the body would
     // wait for the client's delayed acknowledgement (about 40 ms on Linux).
     http_->set_tcp_nodelay(true);
-    http_->set_read_timeout(settings_.readTimeout);
-    http_->set_write_timeout(settings_.writeTimeout);
-    // An idle kept-alive connection is closed after the same time a silent sender gets.
-    const auto idleSeconds = std::chrono::ceil<std::chrono::seconds>(settings_.readTimeout).count();
-    http_->set_keep_alive_timeout(static_cast<time_t>(idleSeconds));
-    // A kept-alive connection holds its thread; after this many requests it makes room for others.
+    // A kept-alive connection is closed after this many requests (time limits: RoomLimits).
     http_->set_keep_alive_max_count(100);
 
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
@@ -172,6 +179,9 @@ int HighScoreServer::Bind(std::string& error) {
                 " is not one of this machine)";
         return -1;
     }
+    // httplib listens with a backlog of 5; a burst of new connections beyond it waits a second
+    // for the client's SYN to be sent again. Listening again only raises the backlog.
+    listen(listenSocket_, SOMAXCONN);
     return port;
 }
 

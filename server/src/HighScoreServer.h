@@ -10,12 +10,13 @@
 
 namespace httplib {
 class ContentReader;
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace crow::server {
+
+class ConnectionServer;
 
 // The HTTP side of the service: answers multipart form posts to kPath through a
 // HighScoreService, with the body limit (413), read and write time limits and thread count from
@@ -53,7 +54,8 @@ private:
     const ServerSettings& settings_;
     HighScoreService& service_;
     RequestLog& log_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<ConnectionServer> http_;
+    int listenSocket_ = -1;  // httplib's listening socket, once bound
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> inRun_{false};
 };

@@ -39,9 +39,13 @@ std::string Escape(std::string_view text, bool quoted = true) {
 
 }  // namespace
 
-RequestLog::RequestLog(std::FILE* out) : out_(out) {}
+RequestLog::RequestLog(std::FILE* out, RequestLogLevel level) : out_(out), level_(level) {}
 
 void RequestLog::Request(const RequestRecord& record) {
+    if (level_ == RequestLogLevel::None ||
+        (level_ == RequestLogLevel::Errors && record.status == 200)) {
+        return;
+    }
     std::string line = Timestamp() + " " + Escape(record.address) + " " + Escape(record.method) +
                        " " + Escape(record.path) + " " + std::to_string(record.status) + " " +
                        (record.action.empty() ? "-" : Escape(record.action));

@@ -113,6 +113,29 @@ const std::vector<Option>& Options() {
              s.threads = static_cast<int>(n);
              return ok;
          }},
+        {"--connections-per-address", "CROW_HS_CONNECTIONS_PER_ADDRESS",
+         "connections one client address may hold open; 0 for no limit (default 32)",
+         [](ServerSettings& s, const std::string& v) {
+             long long n = 0;
+             const bool ok = ReadInt(v, 0, 1000000, n);
+             s.connectionsPerAddress = static_cast<int>(n);
+             return ok;
+         }},
+        {"--request-log", "CROW_HS_REQUEST_LOG",
+         "which requests are logged: all, errors (status other than 200) or none (default all)",
+         [](ServerSettings& s, const std::string& v) {
+             const std::pair<const char*, RequestLogLevel> levels[] = {
+                 {"all", RequestLogLevel::All},
+                 {"errors", RequestLogLevel::Errors},
+                 {"none", RequestLogLevel::None}};
+             for (const auto& [word, level] : levels) {
+                 if (v == word) {
+                     s.requestLog = level;
+                     return true;
+                 }
+             }
+             return false;
+         }},
         {"--probe-wait", "", "with --probe: seconds to keep trying (default: one try)",
          [](ServerSettings& s, const std::string& v) { return ReadSeconds(v, s.probeWait); }},
     };

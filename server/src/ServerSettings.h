@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "RequestLog.h"
+
 namespace crow::server {
 
 // Everything the service can be told at start, from command-line flags and environment
@@ -24,7 +26,9 @@ struct ServerSettings {
     std::vector<std::string> trustedProxies;
     std::chrono::milliseconds readTimeout{5000};
     std::chrono::milliseconds writeTimeout{5000};
-    int threads = 0;  // request threads; 0 for the default, DefaultThreads()
+    int threads = 0;                 // request threads; 0 for the default, DefaultThreads()
+    int connectionsPerAddress = 32;  // open connections per client address; 0 for no limit
+    RequestLogLevel requestLog = RequestLogLevel::All;
     bool probe = false;
     std::chrono::milliseconds probeWait{0};
     bool help = false;

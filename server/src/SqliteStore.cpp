@@ -14,6 +14,14 @@ namespace {
 // Bounded wait for a lock held by another connection (or another process on the same file).
 constexpr int kBusyTimeoutMs = 5000;
 
+// The write-ahead log is checkpointed into the database once it holds this many pages (SQLite's
+// own default), and cut back to kWalSizeLimit bytes whenever it starts over. Readers that keep
+// reading hold back the passive checkpoints; at kWalRestartPages the writer waits (within the
+// busy timeout) for them to move on, so that the log can start over instead of growing.
+constexpr int kWalCheckpointPages = 1000;
+constexpr int kWalRestartPages = 4 * kWalCheckpointPages;
+constexpr sqlite3_int64 kWalSizeLimit = 4 * 1024 * 1024;
+
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS highscores ("
     " id INTEGER PRIMARY KEY,"
@@ -136,6 +144,17 @@ private:
     sqlite3_stmt* statement_;
 };
 
+// Runs after every commit of the writer with the log's length in pages; it takes the place of
+// SQLite's automatic checkpoint.
+int CheckpointAfterCommit(void*, sqlite3* db, const char* schema, int pages) {
+    if (pages >= kWalRestartPages) {
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    } else if (pages >= kWalCheckpointPages) {
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    return SQLITE_OK;
+}
+
 }  // namespace
 
 struct SqliteStore::Connection {
@@ -226,7 +245,10 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
             return nullptr;
         }
         char* message = nullptr;
-        if (sqlite3_exec(connection->db, "PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
+        const std::string pragmas =
+            "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit) +
+            ";";
+        if (sqlite3_exec(connection->db, pragmas.c_str(), nullptr, nullptr, &message) !=
                 SQLITE_OK ||
             sqlite3_exec(connection->db, kSchema, nullptr, nullptr, &message) != SQLITE_OK ||
             !AddColumns(connection->db, message) ||
@@ -237,6 +259,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
             sqlite3_free(message);
             return nullptr;
         }
+        sqlite3_wal_hook(connection->db, CheckpointAfterCommit, nullptr);
         if (!connection->Prepare("BEGIN IMMEDIATE", connection->begin, error) ||
             !connection->Prepare("COMMIT", connection->commit, error) ||
             !connection->Prepare("ROLLBACK", connection->rollback, error) ||

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         return ServiceProbe::Answers(settings.address, settings.port, settings.probeWait) ? 0 : 1;
     }
 
-    RequestLog log(stderr);
+    RequestLog log(stderr, settings.requestLog);
     std::unique_ptr<ScoreStore> store = StoreFactory::Open(settings, error);
     if (!store) {
         log.Message("cannot open the storage: " + error);

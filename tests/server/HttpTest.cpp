@@ -4,9 +4,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <sstream>
 
 #include "ManualClock.h"
@@ -71,6 +79,113 @@ TEST_F(HttpTest, SilentAndStalledClientsAreCutOffWhileOthersAreServed) {
         EXPECT_GE(waited, 250ms) << "stall " << i;
         EXPECT_LT(waited, 3s) << "stall " << i;
     }
+}
+
+// Connections from 127.0.0.2 (another loopback address) that each send one header byte per round
+// and never finish their request, as a slow-header attack does.
+class SlowSenders {
+public:
+    SlowSenders(int port, int count) {
+        for (int i = 0; i < count; ++i) {
+            const int sock = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(static_cast<std::uint16_t>(port));
+            inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+            if (bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+                connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+                sockets_.push_back(sock);
+            } else {
+                close(sock);
+            }
+        }
+        thread_ = std::thread([this] { Send(); });
+    }
+    ~SlowSenders() {
+        {
+            std::lock_guard lock(lock_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+        for (const int sock : sockets_) {
+            close(sock);
+        }
+    }
+
+    std::size_t connected() const { return sockets_.size(); }
+
+    // Waits (up to a minute) until `rounds` rounds of bytes went out.
+    bool WaitForRounds(int rounds) {
+        std::unique_lock lock(lock_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), [&] { return rounds_ >= rounds; });
+    }
+
+    // Waits (up to a minute) until the server has closed at least `count` of the connections.
+    bool WaitForClosed(std::size_t count) {
+        std::unique_lock lock(lock_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), [&] { return closed_ >= count; });
+    }
+
+private:
+    void Send() {
+        const std::string request = "POST " + std::string(HighScoreServer::kPath) +
+                                    " HTTP/1.1\r\nHost: x\r\nX-Slow: " + std::string(4000, 'a');
+        std::vector<bool> open(sockets_.size(), true);
+        for (std::size_t round = 0;; ++round) {
+            std::size_t closed = 0;
+            for (std::size_t i = 0; i < sockets_.size(); ++i) {
+                if (open[i]) {
+                    // A closed connection shows as readable with nothing to read.
+                    pollfd ready{sockets_[i], POLLIN, 0};
+                    char byte = 0;
+                    if (poll(&ready, 1, 0) > 0 && recv(sockets_[i], &byte, 1, MSG_DONTWAIT) <= 0) {
+                        open[i] = false;
+                    } else {
+                        send(sockets_[i], &request[round % request.size()], 1, MSG_NOSIGNAL);
+                    }
+                }
+                closed += open[i] ? 0 : 1;
+            }
+            std::unique_lock lock(lock_);
+            rounds_ = static_cast<int>(round) + 1;
+            closed_ = closed;
+            changed_.notify_all();
+            // The attack's own pace: well within the server's read time limit.
+            if (changed_.wait_for(lock, 200ms, [&] { return stop_; })) {
+                return;
+            }
+        }
+    }
+
+    std::vector<int> sockets_;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool stop_ = false;
+    int rounds_ = 0;
+    std::size_t closed_ = 0;
+};
+
+TEST_F(HttpTest, SlowSendersCannotHoldTheRequestThreads) {
+    ServerSettings settings;
+    settings.threads = 4;
+    settings.readTimeout = 2s;
+    settings.connectionsPerAddress = 32;
+    const auto service = Serve(settings);
+    SlowSenders slow(service->port(), 100);
+    ASSERT_EQ(slow.connected(), 100u);
+    ASSERT_TRUE(slow.WaitForRounds(3));
+
+    // Every request thread could be waiting on a slow sender; other clients are still answered.
+    EXPECT_EQ(service->List("daily").status, 200);
+    EXPECT_EQ(service->Submit("steady", "42").status, 200);
+    // The slow address may hold only its 32 connections; the other 68 are closed.
+    EXPECT_TRUE(slow.WaitForClosed(68));
+    EXPECT_EQ(service->List("alltime").status, 200);
 }
 
 TEST_F(HttpTest, EveryRequestIsLoggedOnOneLineAndNamesAreNot) {
@@ -162,6 +277,40 @@ TEST_F(HttpTest, OnlyATrustedProxyNamesTheClientThatIsLimitedAndKept) {
             addresses.push_back(entry->address);
         }
         EXPECT_EQ(addresses, row.addresses);
+    }
+}
+
+TEST_F(HttpTest, AQuieterRequestLogLeavesOutAnsweredRequests) {
+    struct Case {
+        RequestLogLevel level;
+        bool answeredLogged;
+        bool refusedLogged;
+    };
+    const Case cases[] = {
+        {RequestLogLevel::All, true, true},
+        {RequestLogLevel::Errors, false, true},
+        {RequestLogLevel::None, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        std::FILE* log = std::tmpfile();
+        ASSERT_NE(log, nullptr);
+        {
+            ServerSettings settings;
+            settings.requestLog = c.level;
+            auto service = Serve(settings, log);
+            EXPECT_EQ(service->Submit("a", "10").status, 200);
+            EXPECT_EQ(service->Submit("a", "ten").status, 400);
+        }  // stopping the service waits for its threads, so every line is written
+        std::rewind(log);
+        std::string text;
+        char buffer[4096];
+        for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;) {
+            text.append(buffer, n);
+        }
+        std::fclose(log);
+        EXPECT_EQ(text.find(" 200 submit ") != std::string::npos, c.answeredLogged) << text;
+        EXPECT_EQ(text.find(" 400 submit ") != std::string::npos, c.refusedLogged) << text;
     }
 }
 

@@ -45,13 +45,14 @@ TEST(ServerSettingsTest, DefaultsListenOnLoopbackWithTheDatabaseInTheUsersDataFo
 }
 
 TEST(ServerSettingsTest, FlagsOverrideEnvironmentVariables) {
-    const Parsed parsed =
-        Parse({"--port", "9000", "--read-timeout=0.25", "--rate-limit", "0", "--database", "/x.db"},
-              {{"HOME", "/h"},
-               {"CROW_HS_PORT", "7000"},
-               {"CROW_HS_ADDRESS", "0.0.0.0"},
-               {"CROW_HS_MAX_BODY", "100"},
-               {"CROW_HS_RATE_LIMIT", "5"}});
+    const Parsed parsed = Parse({"--port", "9000", "--read-timeout=0.25", "--rate-limit", "0",
+                                 "--database", "/x.db", "--request-log", "none"},
+                                {{"HOME", "/h"},
+                                 {"CROW_HS_REQUEST_LOG", "errors"},
+                                 {"CROW_HS_PORT", "7000"},
+                                 {"CROW_HS_ADDRESS", "0.0.0.0"},
+                                 {"CROW_HS_MAX_BODY", "100"},
+                                 {"CROW_HS_RATE_LIMIT", "5"}});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     EXPECT_EQ(parsed.settings.port, 9000);
     EXPECT_EQ(parsed.settings.address, "0.0.0.0");
@@ -59,6 +60,9 @@ TEST(ServerSettingsTest, FlagsOverrideEnvironmentVariables) {
     EXPECT_EQ(parsed.settings.rateLimit, 0);
     EXPECT_EQ(parsed.settings.readTimeout, 250ms);
     EXPECT_EQ(parsed.settings.database, "/x.db");
+    EXPECT_EQ(parsed.settings.requestLog, RequestLogLevel::None);
+    EXPECT_EQ(Parse({}, {{"HOME", "/h"}, {"CROW_HS_REQUEST_LOG", "errors"}}).settings.requestLog,
+              RequestLogLevel::Errors);
 
     const Parsed proxies = Parse({"--trusted-proxies", "10.0.0.1, ::1"},
                                  {{"HOME", "/h"}, {"CROW_HS_TRUSTED_PROXIES", "10.9.9.9"}});
@@ -87,6 +91,7 @@ TEST(ServerSettingsTest, BadValuesAndUnknownFlagsAreRefused) {
         {"--max-body", "0"},
         {"--threads", "0"},
         {"--colour", "red"},
+        {"--request-log", "loud"},
         {"--database="},
         {"--postgres", "host=db", "--database", "/x.db"},
         {"--trusted-proxies", "10.0.0.1,proxy.example"},

@@ -24,7 +24,7 @@ ServiceHarness::ServiceHarness(const TestDatabase& database, ServerSettings sett
         nullLog_ = std::fopen("/dev/null", "w");
         log = nullLog_;
     }
-    log_ = std::make_unique<RequestLog>(log);
+    log_ = std::make_unique<RequestLog>(log, settings_.requestLog);
 }
 
 ServiceHarness::~ServiceHarness() {
