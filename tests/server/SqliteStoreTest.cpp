@@ -26,9 +26,14 @@ TEST(SqliteStoreTest, WriteAheadLogIsCutBackOnceAHeldReaderLetsGo) {
         ASSERT_TRUE(store) << error;
         const auto submit = [&](int i) {
             Placement placement;
-            const NewScore entry{"player-" + std::to_string(i), i * 7919 % 100000, i,
-                                 Instant(std::chrono::microseconds(1'700'000'000'000'000 + i))};
-            ASSERT_TRUE(store->Submit(entry, placement, error)) << error;
+            const NewScore entry{"player-" + std::to_string(i),
+                                 i * 7919 % 100000,
+                                 i,
+                                 Instant(std::chrono::microseconds(1'700'000'000'000'000 + i)),
+                                 "127.0.0.1",
+                                 ""};
+            // No per-address limit (0): the test makes hundreds of entries from one address.
+            ASSERT_EQ(store->Submit(entry, 0, placement, error), SubmitOutcome::Stored) << error;
         };
 
         // A reader in the middle of a transaction keeps every later commit in the log.
