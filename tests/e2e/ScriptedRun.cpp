@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "app/Platform.h"
 #include "app/Random.h"
@@ -61,7 +62,7 @@ void PinGlDriver() {
 
 }  // namespace
 
-ScriptedRun::ScriptedRun(ScriptedRunOptions runOptions) : options(runOptions) {
+ScriptedRun::ScriptedRun(ScriptedRunOptions runOptions) : options(std::move(runOptions)) {
     std::error_code error;
     startDir = std::filesystem::current_path(error);
     PrepareWorkDir();
