@@ -75,14 +75,21 @@ void AppendUtf16(const char* utf8, std::u16string& out) {
     }
 }
 
-// Key codes as the window procedure expects them: Backspace 8, Enter 13, letters as their upper
-// case, digits as themselves; other keys keep SDL's code.
+// Key codes as the window procedure expects them: Backspace 8, Enter 13, Escape 27, letters as
+// their upper case, digits as themselves, plus and minus (main block or keypad) as '+' and '-';
+// other keys keep SDL's code.
 std::uint32_t KeyCode(SDL_Keycode key) {
     if (key == SDLK_BACKSPACE) {
         return kKeyBackspace;
     }
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
         return kKeyEnter;
+    }
+    if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) {
+        return kKeyPlus;
+    }
+    if (key == SDLK_MINUS || key == SDLK_KP_MINUS) {
+        return kKeyMinus;
     }
     if (key >= SDLK_a && key <= SDLK_z) {
         return static_cast<std::uint32_t>(key - SDLK_a + 'A');
@@ -103,6 +110,8 @@ void Translate(const SDL_Event& event, Platform::WindowProc proc) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 proc(kMsgDestroy, 0, 0);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                proc(kMsgFocusLost, 0, 0);
             }
             break;
         case SDL_MOUSEMOTION:

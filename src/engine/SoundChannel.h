@@ -14,4 +14,7 @@ struct Channel {
     float volume = 1.0f;
     // OpenAL source name; 0 until the channel is first used, then kept for the run.
     std::uint32_t source = 0;
+    // The manager's pause holds the sound: paused where it was, or not yet started when Play
+    // came during the pause. The resume plays it.
+    bool held = false;
 };

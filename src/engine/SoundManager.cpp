@@ -122,11 +122,14 @@ bool SoundManager::StartEngine() {
     activeChannels.clear();
     sounds.clear();
     ready = true;
+    paused = false;
+    SetMasterGain(masterGain);
     return true;
 }
 
 void SoundManager::Shutdown() {
     ready = false;
+    paused = false;
     if (device != nullptr) {
         alcMakeContextCurrent(nullptr);
         if (context != nullptr) {
@@ -221,7 +224,14 @@ Channel* SoundManager::Play(SoundId id, bool loop, float volume) {
 
     channel->looping = loop;
     alSourcei(channel->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcePlay(channel->source);
+    if (paused) {
+        // The sound begins with the resume; rewound, so its source reports that it has not
+        // played yet and nothing takes the channel for finished.
+        alSourceRewind(channel->source);
+        channel->held = true;
+    } else {
+        alSourcePlay(channel->source);
+    }
     if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
         ErrorLog::Log("Sound Manager - Couldn't play sound - " + std::to_string(error) + ", " +
                       std::to_string(SoundIndex(id)));
@@ -234,6 +244,9 @@ Channel* SoundManager::Play(SoundId id, bool loop, float volume) {
 void SoundManager::RecycleFinished() {
     std::vector<Channel*> finished;
     for (const std::unique_ptr<Channel>& channel : activeChannels) {
+        if (channel->held) {
+            continue;  // waits for the resume
+        }
         ALint state = AL_PLAYING;
         alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
         alGetError();
@@ -271,6 +284,7 @@ void SoundManager::Release(Channel* channel) {
     }
     channel->volume = 1.0f;
     channel->looping = false;
+    channel->held = false;
     freeChannels.push_back(std::move(*found));
     activeChannels.erase(found);
 }
@@ -293,4 +307,50 @@ void SoundManager::StopLooping(Channel* channel) {
     }
     alSourcei(channel->source, AL_LOOPING, AL_FALSE);
     alGetError();
+}
+
+void SoundManager::PauseAll() {
+    if (!ready || paused) {
+        return;
+    }
+    paused = true;
+    for (const std::unique_ptr<Channel>& channel : activeChannels) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) {
+            alSourcePause(channel->source);
+            channel->held = true;
+        }
+    }
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        ErrorLog::Log("Sound Manager - Couldn't pause sounds - " + std::to_string(error));
+    }
+}
+
+void SoundManager::ResumeAll() {
+    if (!ready || !paused) {
+        return;
+    }
+    paused = false;
+    for (const std::unique_ptr<Channel>& channel : activeChannels) {
+        if (channel->held) {
+            // Plays a paused source on from where it stopped, a rewound one from its start.
+            alSourcePlay(channel->source);
+            channel->held = false;
+        }
+    }
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        ErrorLog::Log("Sound Manager - Couldn't resume sounds - " + std::to_string(error));
+    }
+}
+
+void SoundManager::SetMasterGain(float gain) {
+    masterGain = gain;
+    if (!ready) {
+        return;
+    }
+    alListenerf(AL_GAIN, gain);
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        ErrorLog::Log("Sound Manager - Couldn't set the master volume - " + FormatFloat(gain));
+    }
 }

@@ -51,6 +51,19 @@ public:
     // later Play recycles it once it has stopped). Null and one-shot channels are ignored.
     void StopLooping(Channel* channel);
 
+    // Pauses every sound that is playing, where it is; until ResumeAll, Play starts no sound
+    // either: it hands out the channel with its sound waiting to begin. Stop and SetVolume work
+    // as ever. A second PauseAll does nothing.
+    void PauseAll();
+    // Plays on every sound the pause holds, from where it was (or from its start).
+    void ResumeAll();
+    bool IsPaused() const { return paused; }
+
+    // The listener's gain, which scales every channel's: 0 silences everything, 1 is full. It is
+    // kept for the run and applied again when the engine starts.
+    void SetMasterGain(float gain);
+    float GetMasterGain() const { return masterGain; }
+
     // Closes the context and the device and frees every sound and channel; the engine can then
     // be started again. The destructor does this at exit; tests call it to finish a run.
     void Shutdown();
@@ -63,6 +76,10 @@ public:
     const Sound* GetSound(SoundId id) const;
     std::size_t GetFreeChannelCount() const { return freeChannels.size(); }
     std::size_t GetActiveChannelCount() const { return activeChannels.size(); }
+    // The active channel at index i (in the order they were handed out); null when out of range.
+    const Channel* GetActiveChannel(std::size_t i) const {
+        return i < activeChannels.size() ? activeChannels[i].get() : nullptr;
+    }
 
     // Lets a test hear which sounds the game asks for: the observer is called at the start of
     // every Play, before anything can refuse it (so in a silent run too). An empty one removes it.
@@ -79,6 +96,8 @@ private:
     ALCcontext* context = nullptr;
     ALCdevice* device = nullptr;
     bool ready = false;
+    bool paused = false;
+    float masterGain = 1.0f;
     std::vector<std::unique_ptr<Sound>> sounds;
     std::vector<std::unique_ptr<Channel>> freeChannels;
     std::vector<std::unique_ptr<Channel>> activeChannels;

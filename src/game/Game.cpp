@@ -67,7 +67,10 @@ bool Game::Setup() {
 }
 
 bool Game::Update(float dt) {
-    AdvanceCrossfade(dt);
+    // The music's cross-fade is a timer like the round's: it waits while a pause holds the sound.
+    if (!SoundManager::Get().IsPaused()) {
+        AdvanceCrossfade(dt);
+    }
     const float t = std::min(std::fabs(dt), 0.5f);
     UpdateUI(t);
     return stateManager.Update(t);

@@ -22,8 +22,9 @@ public:
     // Builds the shared scene and the first screen and starts the menu music. False stops the
     // program (a texture failed to load).
     bool Setup();
-    // One frame: advances the music cross-fade with dt as measured, then runs the UI tree and
-    // the screens with |dt| limited to 0.5 s. False ends the main loop.
+    // One frame: advances the music cross-fade with dt as measured (unless the sound is
+    // paused), then runs the UI tree and the screens with |dt| limited to 0.5 s. False ends the
+    // main loop.
     bool Update(float dt);
     // Starts a cross-fade from the playing music to channel over duration seconds.
     void CrossfadeMusic(Channel* channel, float duration) override;

@@ -12,6 +12,7 @@
 #include "engine/SoundId.h"
 #include "engine/SoundManager.h"
 #include "game/Game.h"
+#include "game/SoundKeys.h"
 #include "game/StartupLists.h"
 #include "game/WindowProcedure.h"
 
@@ -70,6 +71,8 @@ bool StartUp(bool windowed, int& exitCode) {
             }
         }
     }
+    // The player's volume and mute from the last run (kept even when the game runs silent).
+    SoundKeys::Get().Load();
 
     RegisterStartupSequences();
 

@@ -34,5 +34,5 @@ inline constexpr const char16_t* kStartupTextures[] = {
     u"Graphics/TitleEN.png",       u"Graphics/TopplistaRam.png",
     u"Graphics/Vapen.png",         u"Graphics/VapenBakgrund.png",
     u"Graphics/White.png",         u"Graphics/ColorsG.png",
-    u"Graphics/Tinderleaf.png",
+    u"Graphics/Tinderleaf.png",    u"Graphics/Paused.png",
 };

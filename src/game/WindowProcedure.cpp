@@ -3,8 +3,30 @@
 #include "app/InputManager.h"
 #include "app/Platform.h"
 #include "app/WindowMessage.h"
+#include "game/Game.h"
+#include "game/SoundKeys.h"
+#include "screens/StatePlay.h"
 #include "ui/IUITextbox.h"
 #include "ui/UIRoot.h"
+
+namespace {
+
+// The round being played, or null when the current screen is another one (only a round pauses).
+StatePlay* CurrentRound() {
+    return dynamic_cast<StatePlay*>(Game::Get().GetStateManager().GetCurrent());
+}
+
+void HandleGameKey(std::uint32_t code) {
+    if (code == kKeyEscape || code == 'P') {
+        if (StatePlay* round = CurrentRound()) {
+            round->TogglePause();
+        }
+        return;
+    }
+    SoundKeys::Get().HandleKeyDown(code);
+}
+
+}  // namespace
 
 void WindowProcedure(std::uint32_t code, std::uint64_t first, std::uint64_t second) {
     InputManager::Get().HandleMessage(code, first, second);
@@ -14,5 +36,13 @@ void WindowProcedure(std::uint32_t code, std::uint64_t first, std::uint64_t seco
     }
     if ((code == kMsgKeyDown || code == kMsgChar) && focusedTextbox != nullptr) {
         focusedTextbox->HandleKey(code, first);
+        return;
+    }
+    if (code == kMsgKeyDown) {
+        HandleGameKey(static_cast<std::uint32_t>(first));
+    } else if (code == kMsgFocusLost) {
+        if (StatePlay* round = CurrentRound()) {
+            round->Pause();
+        }
     }
 }

@@ -5,9 +5,11 @@
 #include "app/InputManager.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
+#include "screens/PausePlate.h"
 #include "screens/ScreenHost.h"
 #include "screens/ScreenParts.h"
 #include "screens/StateGameComplete.h"
+#include "screens/StateMenu.h"
 #include "screens/StatePreGame.h"
 #include "ui/IUIImage.h"
 #include "ui/IUINumbers.h"
@@ -59,6 +61,7 @@ StatePlay::~StatePlay() {
     DeleteElement(reloadBar);
     DeleteElement(scoreDisplay);
     DeleteElement(loadingWindow);
+    pausePlate.reset();
     delete currentNukeCloud;
     currentNukeCloud = nullptr;
 }
@@ -91,6 +94,7 @@ bool StatePlay::Init() {
 
     lastDrag = Vector2{-1.0f, 0.0f};
     ScreenHost::Get().HideCursor();
+    pausePlate = std::make_unique<PausePlate>();
 
     loadingWindow = new LoadingWindow(u"Graphics/VapenBakgrund.png", 400.0f, 200.0f);
     loadingWindow->Configure(u"Generating level", u"Generating level");
@@ -118,7 +122,9 @@ void StatePlay::SpawnFlock() {
 }
 
 bool StatePlay::TransitionIn(float dt) {
-    if (animationDone) {
+    // A round paused while its display still slides in lets Update run, for the plate's
+    // buttons; the slide goes on after the resume.
+    if (animationDone || paused) {
         return true;
     }
     GameSession::Get().roundScore = 0;
@@ -161,6 +167,10 @@ bool StatePlay::TransitionOut(float dt) {
 }
 
 void StatePlay::Update(float dt) {
+    if (paused) {
+        UpdatePaused();
+        return;
+    }
     featherManager->Update(dt);
     InputManager::Get().EndFrame();
     crowManager->Update(dt);
@@ -269,4 +279,72 @@ void StatePlay::CheckRoundEnd() {
         nextState = shop;
     }
     ScreenHost::Get().ShowCursor();
+}
+
+bool StatePlay::Pause() {
+    if (paused || nextState != this) {
+        return paused;
+    }
+    paused = true;
+    SoundManager::Get().PauseAll();
+    // The player needs the pointer for the plate; the crosshair waits with the weapon.
+    if (Weapon::crosshair != nullptr) {
+        Weapon::crosshair->Hide();
+    }
+    ScreenHost::Get().ShowCursor();
+    pausePlate->Show();
+    return true;
+}
+
+void StatePlay::Resume() {
+    if (!paused) {
+        return;
+    }
+    paused = false;
+    pausePlate->Hide();
+    SoundManager::Get().ResumeAll();
+    // A drag begins anew: the mouse moved during the pause, and the town must not jump.
+    lastDrag.x = -1.0f;
+    if (weapon->IsSelected()) {
+        ScreenHost::Get().HideCursor();
+        Weapon::crosshair->Show();
+    }
+}
+
+void StatePlay::TogglePause() {
+    if (paused) {
+        Resume();
+    } else {
+        Pause();
+    }
+}
+
+void StatePlay::UpdatePaused() {
+    InputManager::Get().EndFrame();
+    if (pausePlate->ResumeClicked()) {
+        Resume();
+    } else if (pausePlate->QuitClicked()) {
+        QuitToMenu();
+    }
+}
+
+void StatePlay::QuitToMenu() {
+    Resume();
+    // The weapon is put away (its looping sounds stopped) before the menu's new session
+    // deletes it.
+    weapon->Deselect();
+    reloadBar->Hide();
+    bonusText->Hide();
+    ScreenHost::Get().ShowCursor();
+    crowManager->ClearActive();
+    projectileManager->Clear();
+    featherManager->Clear();
+
+    FadeToMenuMusic();
+    silhouettes->BeginTransition(1, 1.5f, 0.0f);
+    animationDone = false;
+    transition = new ScrollTransition;
+    auto* menu = new StateMenu;
+    menu->Init();
+    nextState = menu;
 }

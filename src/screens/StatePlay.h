@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/State.h"
@@ -12,6 +13,7 @@ class IUIImage;
 class IUINumbers;
 class IUIStatusBar;
 class LoadingWindow;
+class PausePlate;
 class ProjectileManager;
 class SilhouetteManager;
 class Weapon;
@@ -20,6 +22,10 @@ class Weapon;
 // player may drag the view with the right button until the first shot alarms the flock, and the
 // chosen weapon fires until no crow, projectile or feather cloud is left. Then the round leads to
 // the next shop or, after the last round or a wiped-out flock, to the game-complete screen.
+//
+// A round can be paused until it ends: the world, the weapon, the round's timers and every sound
+// stop, and a plate offers Resume and Quit to menu. Quitting ends the game as the shop's Back
+// does: the town scrolls to the menu, which starts a new game session.
 class StatePlay : public State {
 public:
     StatePlay();
@@ -32,10 +38,21 @@ public:
     // The score display rises away.
     bool TransitionOut(float dt) override;
 
+    // Pauses the round unless it is already leaving (the round is over or quit). True when the
+    // round is paused now.
+    bool Pause();
+    // Plays on from where the pause stopped.
+    void Resume();
+    // The pause key: pauses a running round, resumes a paused one.
+    void TogglePause();
+    bool IsPaused() const { return paused; }
+
     // Read access for tests and the scripted runs.
     bool IsFlockSpawned() const { return flockSpawned; }
     IUINumbers* GetScoreDisplay() const { return scoreDisplay; }
     Bonustext* GetBonusText() const { return bonusText; }
+    const PausePlate* GetPausePlate() const { return pausePlate.get(); }
+    const IUIStatusBar* GetReloadBar() const { return reloadBar; }
 
 private:
     // Puts one crow on each spawn point of the generated level.
@@ -44,6 +61,10 @@ private:
     void UpdateDragging(float dt);
     // Ends the round when the world is empty: to the next shop or to the game-complete screen.
     void CheckRoundEnd();
+    // A frame of the paused round: only the plate's buttons act.
+    void UpdatePaused();
+    // Gives the round up: the world is cleared and the town scrolls to a new main menu.
+    void QuitToMenu();
 
     Weapon* weapon = nullptr;
     CrowManager* crowManager;
@@ -56,5 +77,7 @@ private:
     IUIStatusBar* reloadBar = nullptr;
     IUINumbers* scoreDisplay = nullptr;
     std::vector<IUIImage*> hints;
+    std::unique_ptr<PausePlate> pausePlate;
     bool flockSpawned = false;
+    bool paused = false;
 };

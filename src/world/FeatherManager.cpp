@@ -65,6 +65,14 @@ void FeatherManager::Update(float dt) {
         });
 }
 
+void FeatherManager::Clear() {
+    for (std::unique_ptr<FeatherCloud>& cloud : clouds) {
+        cloud->ReturnFeathers();
+        cloudPool.push_back(std::move(cloud));
+    }
+    clouds.clear();
+}
+
 void FeatherManager::ReturnFeather(std::unique_ptr<Feather> feather) {
     feather->Hide();
     featherPool.push_back(std::move(feather));

@@ -28,6 +28,8 @@ public:
     FeatherCloud* SpawnFeatherCloud(SpawnPoint at, int count, float spread, Vector2 direction);
     // Updates every cloud in order; a cloud with no feather left is returned to its pool at once.
     void Update(float dt);
+    // Returns every cloud alive, with its feathers, to the pools (a round given up).
+    void Clear();
     // No cloud alive (the play screen waits for this before it ends a round).
     bool IsEmpty() const { return clouds.empty(); }
     // Hides a finished feather and puts it on top of the pool.

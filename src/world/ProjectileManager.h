@@ -20,6 +20,8 @@ public:
     void Add(Projectile* projectile);
     // Updates every projectile in order and deletes those whose Update returned false.
     void Update(float dt);
+    // Deletes every projectile in flight (a round given up).
+    void Clear() { projectiles.clear(); }
     // No projectile in flight.
     bool IsEmpty() const { return projectiles.empty(); }
     std::size_t GetCount() const { return projectiles.size(); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/SoundChannel.h"
+#include "engine/SoundManager.h"
 #include "game/Game.h"
 
 namespace {
@@ -82,6 +83,28 @@ TEST_F(GameUpdateTest, SecondFadeDuringAFadeStopsTheOldMusicAndKeepsTheTargetVol
     EXPECT_FLOAT_EQ(third.volume, 0.4f);
     Game::Get().CrossfadeMusic(nullptr, 1.0f);  // does nothing
     EXPECT_EQ(Game::Get().GetMusicChannel(), &third);
+}
+
+TEST_F(GameUpdateTest, FadeWaitsWhileThePauseHoldsTheSound) {
+    SoundManager& sound = SoundManager::Get();
+    ASSERT_TRUE(sound.StartEngine());
+    Channel menu, round;
+    menu.volume = 0.8f;
+    Game::Get().SetMusicChannelForTesting(&menu);
+    Game::Get().CrossfadeMusic(&round, 2.0f);
+
+    sound.PauseAll();
+    ASSERT_TRUE(Game::Get().Update(0.5f));
+    ASSERT_TRUE(Game::Get().Update(3.0f));
+    EXPECT_FLOAT_EQ(menu.volume, 0.8f);
+    EXPECT_EQ(Game::Get().GetNextMusicChannel(), &round);
+    EXPECT_EQ(seen, (std::vector<float>{0.5f, 0.5f})) << "the screens still run";
+
+    sound.ResumeAll();
+    ASSERT_TRUE(Game::Get().Update(0.5f));
+    EXPECT_FLOAT_EQ(menu.volume, 0.6f);
+    EXPECT_FLOAT_EQ(round.volume, 0.2f);
+    sound.Shutdown();
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ const PictureSize kPictures[] = {
     {"TitleEN.png", 640, 1280},      {"KommunvapenR.png", 800, 512},
     {"TarnvikKommun.png", 192, 64},  {"Brasswick.png", 289, 96},
     {"Tinderleaf.png", 150, 35},     {"TopplistaRam.png", 572, 346},
+    {"Paused.png", 384, 384},
 };
 
 const char* const kSounds[] = {

@@ -101,6 +101,42 @@ TEST(InterfacePictures, MenuButtonsBrightenUnderTheMouseAndCarryALabel) {
     }
 }
 
+TEST(InterfacePictures, PausePlateIsADarkPanelWithTwoLabelledButtons) {
+    datafiles::Picture paused = load("Paused.png");
+    // The plate: opaque and dark where the dimmed round would show through, a light title.
+    EXPECT_GT(paused.alpha(192, 150), 200);
+    EXPECT_LT(meanLuminance(paused, 40, 90, 304, 140), 40.0);
+    int light = 0;
+    for (int y = 20; y < 60; ++y) {
+        for (int x = 100; x < 284; ++x) {
+            light += paused.alpha(x, y) > 200 && luminance(paused.pixel(x, y)) > 180 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 200) << "no readable title";
+    // Resume and Quit to menu: brighter under the mouse, each with a dark label.
+    for (int row = 0; row < 2; ++row) {
+        const int y = 256 + row * 64;
+        EXPECT_GT(meanLuminance(paused, 192, y, 192, 64), meanLuminance(paused, 0, y, 192, 64) + 10)
+            << "row " << row;
+        int dark = 0;
+        for (int yy = y + 18; yy < y + 46; ++yy) {
+            for (int x = 20; x < 172; ++x) {
+                dark += (paused.alpha(x, yy) > 200 && luminance(paused.pixel(x, yy)) < 60) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, 60) << "row " << row << " has no readable label";
+        // The label stays clear of the plate's ends (inside their straight outline at x 6 and
+        // 184, over the middle of the plate's height).
+        int crowded = 0;
+        for (int yy = y + 24; yy < y + 38; ++yy) {
+            for (int x : {10, 11, 12, 13, 14, 15, 16, 17, 174, 175, 176, 177, 178, 179, 180, 181}) {
+                crowded += luminance(paused.pixel(x, yy)) < 60 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(crowded, 0) << "row " << row << ": the label runs into the plate's ends";
+    }
+}
+
 TEST(InterfacePictures, WeaponPicturesLeaveThePriceLabelFree) {
     // The shop writes each price at (16, 48) from the button's corner.
     datafiles::Picture weapons = load("Vapen.png");

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "app/Platform.h"
 #include "app/Random.h"
@@ -61,7 +62,7 @@ void PinGlDriver() {
 
 }  // namespace
 
-ScriptedRun::ScriptedRun(ScriptedRunOptions runOptions) : options(runOptions) {
+ScriptedRun::ScriptedRun(ScriptedRunOptions runOptions) : options(std::move(runOptions)) {
     std::error_code error;
     startDir = std::filesystem::current_path(error);
     PrepareWorkDir();
@@ -150,6 +151,11 @@ bool ScriptedRun::Start() {
     }
     // No run may wait for a person: message boxes become log lines.
     setenv("CROW_NO_MESSAGE_BOX", "1", 1);
+    setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
+    if (!options.settings.empty()) {
+        std::filesystem::create_directories(SettingsPath().parent_path(), error);
+        std::ofstream(SettingsPath(), std::ios::binary) << options.settings;
+    }
     ConfigureSound();
 
     int code = 1;
@@ -292,6 +298,10 @@ void ScriptedRun::Type(const std::u16string& text) {
 
 void ScriptedRun::Close() {
     Queue(kMsgDestroy, 0, 0);
+}
+
+void ScriptedRun::LoseFocus() {
+    Queue(kMsgFocusLost, 0, 0);
 }
 
 const RgbaImage& ScriptedRun::Capture() const {

@@ -22,6 +22,9 @@ struct ScriptedRunOptions {
     // it with the clock), so that a script replays the same game.
     unsigned int seed = 1;
     bool windowed = true;
+    // The text of a settings file left by an earlier run, put in place before the start; empty:
+    // there is none (the run's settings folder starts out missing).
+    std::string settings;
 };
 
 // Runs the real game as the executable does (window and GL context, sounds, textures, the shared
@@ -85,6 +88,8 @@ public:
     void Type(const std::u16string& text);
     // The window's destroy message: the game quits before running another frame.
     void Close();
+    // The message the window gets when another window takes the keyboard.
+    void LoseFocus();
 
     // Drains the window system's queue and dispatches this frame's scripted messages. Step does
     // this first; a caller that runs a frame's parts itself (the benchmark) calls it instead.
@@ -118,6 +123,12 @@ public:
     // The lines the game logged (the banner left out) in the working folder's ErrorLog.txt.
     std::vector<std::string> ErrorLogLines() const;
     const std::filesystem::path& WorkDir() const { return workDir; }
+    // The folder the run's XDG_CONFIG_HOME names (WorkDir()/config), so that no run reads or
+    // writes the player's own settings; and the settings file the game keeps under it.
+    std::filesystem::path ConfigDir() const { return workDir / "config"; }
+    std::filesystem::path SettingsPath() const {
+        return ConfigDir() / "crow-of-tarnvik" / "settings";
+    }
     std::filesystem::path WavePath() const { return workDir / "out.wav"; }
     // Why Start failed or the working folder could not be made; empty otherwise.
     const std::string& Failure() const { return failure; }

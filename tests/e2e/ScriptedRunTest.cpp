@@ -1,7 +1,9 @@
 #include "e2e/ScriptedRunTest.h"
 
+#include <utility>
+
 ScriptedRun* ScriptedRunTest::StartRun(ScriptedRunOptions options) {
-    run = std::make_unique<ScriptedRun>(options);
+    run = std::make_unique<ScriptedRun>(std::move(options));
     if (!run->Start()) {
         ADD_FAILURE() << "the game did not start: " << run->Failure();
         return nullptr;

@@ -14,6 +14,8 @@ mkdir -p "$work/Source" "$shots"
 ln -s "$run_dir/Source/Graphics" "$work/Source/Graphics"
 ln -s "$run_dir/Source/Sounds" "$work/Source/Sounds"
 cd "$work"
+# The settings file of this run only: the player's own is neither read nor written.
+export XDG_CONFIG_HOME="$work/config"
 fail() { echo "FAIL: $*"; [ -f ErrorLog.txt ] && cat ErrorLog.txt; exit 1; }
 source "$here/game_process.sh"
 

@@ -10,6 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ln -s "$run_dir/Source" "$work/Source"
 cd "$work"
+# The settings file of this run only: the player's own is neither read nor written.
+export XDG_CONFIG_HOME="$work/config"
 fail() { echo "FAIL: $*"; [ -f ErrorLog.txt ] && cat ErrorLog.txt; exit 1; }
 source "$here/game_process.sh"
 

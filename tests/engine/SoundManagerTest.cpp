@@ -96,7 +96,10 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new SoundOut
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(manager.StartEngine()); }
-    void TearDown() override { manager.Shutdown(); }
+    void TearDown() override {
+        manager.SetMasterGain(1.0f);
+        manager.Shutdown();
+    }
 
     // Closes the device, which finishes the WAV file, and reads it.
     WavData FinishOutput() {
@@ -369,6 +372,83 @@ TEST_F(SoundManagerTest, AfterShutdownNothingPlaysUntilStartedAgain) {
     const SoundId id = LoadId(u"Sounds/Blip");
     EXPECT_EQ(SoundIndex(id), 0);
     EXPECT_NE(manager.Play(id, false, 1.0f), nullptr);
+}
+
+ALint SourceState(const Channel* channel) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+TEST_F(SoundManagerTest, PauseHoldsWhatPlaysAndResumePlaysItOn) {
+    const SoundId loop = LoadId(u"Sounds/Loop");
+    const SoundId blip = LoadId(u"Sounds/Blip");
+    const SoundId tone = LoadId(u"Sounds/Mono44k");
+    Channel* finished = manager.Play(blip, false, 0.1f);
+    ASSERT_TRUE(WaitUntilStopped({finished}));
+    Channel* looping = manager.Play(loop, true, 0.1f);
+    Channel* stopped = manager.Play(tone, false, 0.1f);
+    ASSERT_EQ(SourceState(looping), AL_PLAYING);
+
+    manager.PauseAll();
+    manager.PauseAll();  // a second pause changes nothing
+    EXPECT_TRUE(manager.IsPaused());
+    EXPECT_EQ(SourceState(looping), AL_PAUSED);
+    EXPECT_EQ(SourceState(stopped), AL_PAUSED);
+    // A sound asked for during the pause gets its channel but waits for the resume, and nothing
+    // takes the waiting channel for a finished one.
+    Channel* waiting = manager.Play(tone, false, 0.1f);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_NE(SourceState(waiting), AL_PLAYING);
+    EXPECT_FLOAT_EQ(waiting->volume, 0.1f);
+    ALint offset = 0;
+    alGetSourcei(looping->source, AL_SAMPLE_OFFSET, &offset);
+    Wait(100);
+    ALint offsetLater = -1;
+    alGetSourcei(looping->source, AL_SAMPLE_OFFSET, &offsetLater);
+    EXPECT_EQ(offsetLater, offset) << "the paused sound went on";
+    // Stopped during the pause, a sound stays stopped.
+    manager.Stop(stopped);
+    const std::size_t active = manager.GetActiveChannelCount();
+
+    manager.ResumeAll();
+    EXPECT_FALSE(manager.IsPaused());
+    EXPECT_EQ(SourceState(looping), AL_PLAYING);
+    EXPECT_EQ(SourceState(waiting), AL_PLAYING);
+    EXPECT_NE(SourceState(stopped), AL_PLAYING);
+    EXPECT_EQ(SourceState(finished), AL_STOPPED) << "a sound that had ended played again";
+    EXPECT_EQ(manager.GetActiveChannelCount(), active);
+}
+
+TEST_F(SoundManagerTest, MasterGainScalesEverySoundAndOutlivesARestart) {
+    manager.SetMasterGain(0.3f);
+    ALfloat gain = 0.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(gain, 0.3f);
+    manager.Shutdown();
+    ASSERT_TRUE(manager.StartEngine());
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(gain, 0.3f) << "a new start forgot the master gain";
+    EXPECT_FLOAT_EQ(manager.GetMasterGain(), 0.3f);
+
+    // What is heard: a loop at full master gain, then at a quarter.
+    manager.SetMasterGain(1.0f);
+    const SoundId id = LoadId(u"Sounds/Loop");
+    Channel* channel = manager.Play(id, true, 1.0f);
+    ASSERT_NE(channel, nullptr);
+    Wait(400);
+    manager.SetMasterGain(0.25f);
+    Wait(400);
+    manager.Stop(channel);
+    const WavData wav = FinishOutput();
+    std::size_t first = 0;
+    std::size_t last = 0;
+    ASSERT_TRUE(FindSound(wav, 500, first, last));
+    const std::size_t tenth = (last - first) / 10;
+    const double loud = Rms(wav, 0, first + tenth, first + 4 * tenth);
+    const double quiet = Rms(wav, 0, first + 6 * tenth, first + 9 * tenth);
+    EXPECT_GT(loud, 2000.0);
+    EXPECT_NEAR(quiet / loud, 0.25, 0.03);
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ bool generateAssets(const GeneratorOptions& options, std::string& error) {
     assets.add("VapenBakgrund.png", paintWeaponPlates());
     assets.add("MenyKnapparEN.png", paintMenuButtons(labels));
     assets.add("TopplistaRam.png", paintHighScoreFrame(labels));
+    assets.add("Paused.png", paintPausePlate(labels));
     assets.add("TitleEN.png", paintTitle(labels));
     assets.add("KommunvapenR.png", paintCoatOfArms());
     assets.add("TarnvikKommun.png", paintTownLogo(labels));

@@ -64,6 +64,31 @@ void framePath(cairo_t* cr, double inset) {
     cairo_close_path(cr);
 }
 
+// One 192 x 64 button of the menu-button look with its label; the hover form is brighter.
+void menuButton(cairo_t* cr, const FontFace& font, double x, double y, const char* label,
+                bool hover) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, 192, 64);
+    cairo_clip(cr);
+    if (hover) {
+        plate(cr, x + 6, y + 7, 178, 48, 14, rgb(255, 250, 220), rgb(255, 196, 60), rgb(120, 56, 0),
+              2.4);
+    } else {
+        plate(cr, x + 6, y + 7, 178, 48, 14, rgb(255, 210, 120), rgb(236, 140, 16), kOutline, 2.4);
+    }
+    // A long label is set smaller, so that it stays inside the plate's rounded ends.
+    double size = 27;
+    font.use(cr, size);
+    while (size > 16 && FontFace::textWidth(cr, label) > 154) {
+        size -= 1;
+        font.use(cr, size);
+    }
+    double base = baselineForCentre(cr, font, size, y + 31);
+    drawLabel(cr, font, size, label, x + 95, base, Align::Centre,
+              hover ? rgb(60, 24, 0) : rgb(16, 8, 4));
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 Image paintWeaponPlates() {
@@ -86,21 +111,7 @@ Image paintMenuButtons(const FontFace& font) {
     const char* labels[7] = {"New game", "Highscores", "Back", "Start", "Submit", "Menu", "Quit"};
     for (int row = 0; row < 7; ++row) {
         for (int hover = 0; hover < 2; ++hover) {
-            double x = hover * 192.0, y = row * 64.0;
-            cairo_save(cr);
-            cairo_rectangle(cr, x, y, 192, 64);
-            cairo_clip(cr);
-            if (hover) {
-                plate(cr, x + 6, y + 7, 178, 48, 14, rgb(255, 250, 220), rgb(255, 196, 60),
-                      rgb(120, 56, 0), 2.4);
-            } else {
-                plate(cr, x + 6, y + 7, 178, 48, 14, rgb(255, 210, 120), rgb(236, 140, 16),
-                      kOutline, 2.4);
-            }
-            double base = baselineForCentre(cr, font, 27, y + 31);
-            drawLabel(cr, font, 27, labels[row], x + 95, base, Align::Centre,
-                      hover ? rgb(60, 24, 0) : rgb(16, 8, 4));
-            cairo_restore(cr);
+            menuButton(cr, font, hover * 192.0, row * 64.0, labels[row], hover != 0);
         }
     }
     // The multi-kill banner: a bright gold ribbon with notched ends, a light rim and big white
@@ -179,5 +190,34 @@ Image paintHighScoreFrame(const FontFace& font) {
     fillWith(cr, rgb(255, 190, 90, 0.55));
     double base = baselineForCentre(cr, font, 16, 326);
     drawLabel(cr, font, 16, "TARNVIK", 276, base, Align::Centre, rgb(255, 214, 140));
+    return c.toImage();
+}
+
+Image paintPausePlate(const FontFace& font) {
+    Canvas c(384, 384);
+    cairo_t* cr = c.cr();
+    // The plate: a dark panel with an orange border, like the high-score frame, so that it reads
+    // over the dimmed round; the title in cream near the top.
+    roundedRect(cr, 2, 2, 380, 252, 16);
+    fillWith(cr, rgb(24, 16, 12, 0.94));
+    roundedRect(cr, 2, 2, 380, 252, 16);
+    setColor(cr, kOrange);
+    cairo_set_line_width(cr, 3.0);
+    cairo_stroke(cr);
+    roundedRect(cr, 7.5, 7.5, 369, 241, 12);
+    setColor(cr, rgb(255, 230, 180, 0.5));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    double base = baselineForCentre(cr, font, 34, 40);
+    drawLabel(cr, font, 34, "Paused", 192, base, Align::Centre, kCream, rgb(60, 10, 0), 3.0);
+    cairo_rectangle(cr, 96, 64, 192, 1.5);
+    fillWith(cr, rgb(255, 190, 90, 0.55));
+    // The buttons, each in its normal and its hover form.
+    const char* labels[2] = {"Resume", "Quit to menu"};
+    for (int row = 0; row < 2; ++row) {
+        for (int hover = 0; hover < 2; ++hover) {
+            menuButton(cr, font, hover * 192.0, 256.0 + row * 64.0, labels[row], hover != 0);
+        }
+    }
     return c.toImage();
 }

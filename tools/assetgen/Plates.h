@@ -6,6 +6,9 @@
 //     Submit, Menu, Quit), normal at x 0 and hover at x 192, each 192 x 64; row 7 holds the
 //     "Multi kill!" banner at (0, 448, 192, 64).
 //   TopplistaRam.png 572 x 346: the high-score panel's frame.
+//   Paused.png 384 x 384: the pause plate (0, 0, 384, 256) with the title "Paused", then the
+//     buttons "Resume" (row y 256) and "Quit to menu" (row y 320), normal at x 0 and hover at
+//     x 192, each 192 x 64.
 
 #include "FontFace.h"
 #include "Image.h"
@@ -13,3 +16,4 @@
 Image paintWeaponPlates();
 Image paintMenuButtons(const FontFace& font);
 Image paintHighScoreFrame(const FontFace& font);
+Image paintPausePlate(const FontFace& font);
