@@ -40,6 +40,20 @@ bool ReachRoundWith(ScriptedRun& run, WeaponId weapon) {
     return StartRound(run) != nullptr && CrowManager::Get().GetActiveCount() > 0;
 }
 
+// A round as it waits for the first shot: the whole flock perched on the town, the aim sweeping
+// over it. The scene holds still for as long as it is measured.
+BenchScript PerchedFlock() {
+    BenchScript script;
+    script.name = "round-perched";
+    script.description = "a round's whole flock perched, the aim sweeping, no shot";
+    script.prepare = [](ScriptedRun& run) { return ReachRoundWith(run, WeaponId::Pistol); };
+    script.frame = [](ScriptedRun& run, int index) {
+        run.MouseMove(100 + (index * 5) % 824, 200 + (index * 3) % 400);
+        return true;
+    };
+    return script;
+}
+
 // The heaviest shooting: the minigun held down over the flock of a round while it takes off,
 // the aim sweeping across the screen.
 BenchScript MinigunOverTheFlock() {
@@ -81,7 +95,7 @@ BenchScript NukeExplosion() {
 }  // namespace
 
 const std::vector<BenchScript>& BenchScripts() {
-    static const std::vector<BenchScript> scripts = {IdleOnFirstScreen(), MinigunOverTheFlock(),
-                                                     NukeExplosion()};
+    static const std::vector<BenchScript> scripts = {IdleOnFirstScreen(), PerchedFlock(),
+                                                     MinigunOverTheFlock(), NukeExplosion()};
     return scripts;
 }

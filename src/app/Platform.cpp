@@ -1,12 +1,16 @@
 #include "app/Platform.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/ErrorLog.h"
+#include "app/Letterbox.h"
 #include "app/WindowMessage.h"
 
 namespace {
@@ -15,10 +19,13 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kWindowedX = 50;
 constexpr int kWindowedY = 50;
+constexpr const char* kTitle = "Crow of Tarnvik";
 
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool quitPosted = false;
+// Where the game's picture lies in the window as it is now.
+Letterbox letterbox;
 
 bool Fail(const std::string& line, bool withReason) {
     ErrorLog::Log(line);
@@ -97,8 +104,40 @@ std::uint32_t KeyCode(SDL_Keycode key) {
     return static_cast<std::uint32_t>(key);
 }
 
+// A mouse position in window points, packed as a game pixel.
 std::uint64_t MousePosition(int x, int y) {
-    return PackMousePosition(x, y);
+    int gameX = 0;
+    int gameY = 0;
+    letterbox.ToGame(x, y, gameX, gameY);
+    return PackMousePosition(gameX, gameY);
+}
+
+// Measures the window again; a full-screen switch or a resize changes where the picture goes.
+void RefreshLetterbox() {
+    if (window == nullptr) {
+        return;
+    }
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    letterbox = Letterbox(windowWidth, windowHeight, drawableWidth, drawableHeight);
+}
+
+// While the right button is held (the view is being dragged) the pointer stays inside the
+// window, so that a drag cannot carry it onto another monitor.
+void ConfinePointer(bool confine) {
+    SDL_SetWindowMouseGrab(window, confine ? SDL_TRUE : SDL_FALSE);
+}
+
+// Back to the captioned window that -windowed gives.
+void PlayInWindow() {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, kWidth, kHeight);
+    SDL_SetWindowPosition(window, kWindowedX, kWindowedY);
 }
 
 // Dispatches the messages one SDL event stands for.
@@ -115,6 +154,12 @@ void Translate(const SDL_Event& event, Platform::WindowProc proc) {
             }
             break;
         case SDL_MOUSEMOTION:
+            // A right button that came up while the window was not looking (it lost the focus)
+            // frees the pointer too.
+            if ((event.motion.state & SDL_BUTTON_RMASK) == 0 &&
+                SDL_GetWindowMouseGrab(window) == SDL_TRUE) {
+                ConfinePointer(false);
+            }
             proc(kMsgMouseMove, 0, MousePosition(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -124,6 +169,7 @@ void Translate(const SDL_Event& event, Platform::WindowProc proc) {
             if (event.button.button == SDL_BUTTON_LEFT) {
                 proc(down ? kMsgLeftButtonDown : kMsgLeftButtonUp, 0, position);
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                ConfinePointer(down);
                 proc(down ? kMsgRightButtonDown : kMsgRightButtonUp, 0, position);
             }
             break;
@@ -178,11 +224,18 @@ bool CreateGameWindow(bool windowed) {
     SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const Uint32 flags = SDL_WINDOW_OPENGL |
-                         (windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
-    const int x = windowed ? kWindowedX : 0;
-    const int y = windowed ? kWindowedY : 0;
-    window = SDL_CreateWindow("Crow of Tarnvik", x, y, kWidth, kHeight, flags);
+    // Full screen is a borderless window over the whole desktop of the first display at its own
+    // resolution. It never changes the display mode, so nothing is left to restore after a
+    // crash; the picture is scaled into the window instead. The window is made at the desktop's
+    // size before it asks for full screen, so that it covers the desktop even where no window
+    // manager acts on the request.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    SDL_Rect desktop{};
+    const bool desktopKnown = !windowed && SDL_GetDisplayBounds(0, &desktop) == 0;
+    window = desktopKnown
+                 ? SDL_CreateWindow(kTitle, desktop.x, desktop.y, desktop.w, desktop.h,
+                                    flags | SDL_WINDOW_BORDERLESS)
+                 : SDL_CreateWindow(kTitle, kWindowedX, kWindowedY, kWidth, kHeight, flags);
     if (window == nullptr) {
         return Fail("Window Error - Couldn't create window", true);
     }
@@ -195,19 +248,13 @@ bool CreateGameWindow(bool windowed) {
     }
     SDL_RaiseWindow(window);
 
-    if (!windowed) {
-        SDL_DisplayMode mode{};
-        mode.w = kWidth;
-        mode.h = kHeight;
-        mode.format = SDL_PIXELFORMAT_RGB888;
-        mode.refresh_rate = 0;
-        SDL_DisplayMode closest{};
-        if (SDL_GetClosestDisplayMode(0, &mode, &closest) == nullptr ||
-            SDL_SetWindowDisplayMode(window, &closest) != 0 ||
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-            return Fail("Window Error - Couldn't change display settings", true);
-        }
+    if (!windowed &&
+        (!desktopKnown || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)) {
+        ErrorLog::Log("Window Error - Couldn't go full screen, playing in a window");
+        ErrorLog::Log(SDL_GetError());
+        PlayInWindow();
     }
+    RefreshLetterbox();
 
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -215,6 +262,7 @@ bool CreateGameWindow(bool windowed) {
 }
 
 bool PumpMessages(WindowProc proc) {
+    RefreshLetterbox();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Translate(event, proc);
@@ -237,10 +285,42 @@ std::uint64_t CounterFrequency() {
     return SDL_GetPerformanceFrequency();
 }
 
-void Present() {
-    if (window != nullptr) {
-        SDL_GL_SwapWindow(window);
+void Sleep(std::uint64_t ticks) {
+    const double seconds = static_cast<double>(ticks) / static_cast<double>(CounterFrequency());
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+PixelRect Viewport() {
+    return letterbox.Viewport();
+}
+
+bool SetVsync(bool on) {
+    return window != nullptr && SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+int RefreshRate() {
+    SDL_DisplayMode mode{};
+    if (window == nullptr || SDL_GetWindowDisplayMode(window, &mode) != 0) {
+        return 0;
     }
+    return mode.refresh_rate;
+}
+
+void Present() {
+    if (window == nullptr) {
+        return;
+    }
+    // The frame's clear covered the whole window; the bars beside the picture are black.
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    for (const PixelRect& bar : letterbox.Bars()) {
+        if (bar.width > 0 && bar.height > 0) {
+            glScissor(bar.x, bar.y, bar.width, bar.height);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    SDL_GL_SwapWindow(window);
 }
 
 void Shutdown() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "app/Letterbox.h"
+
 // The window, the OpenGL context, the message queue and the frame counter, over SDL2. This is the
 // only code that talks to SDL; it turns SDL's events into the game's window messages
 // (app/WindowMessage.h) and hands them, in order, to the window procedure.
@@ -10,15 +12,22 @@ namespace Platform {
 // Window procedure: receives every message (code, first parameter, second parameter).
 using WindowProc = void (*)(std::uint32_t code, std::uint64_t first, std::uint64_t second);
 
-// Creates the 1024x768 game window with its OpenGL context: windowed, a captioned window whose
-// client area starts at (50, 50); otherwise borderless full screen with the display switched to
-// 1024x768 at 32 bits. Hides the system pointer. Every failure writes its line to the error log
-// (and standard error) and returns false.
+// Creates the game window with its OpenGL context: windowed, a captioned window whose 1024x768
+// client area starts at (50, 50); otherwise a borderless window over the whole desktop at the
+// display's own resolution (the display mode is never switched). When the window system refuses
+// full screen, that is logged and the game plays in the captioned window. Hides the system
+// pointer. Every failure writes its line to the error log (and standard error) and returns false.
 bool CreateGameWindow(bool windowed);
 
 // Takes every pending event out of the queue and dispatches the messages it makes. Returns false
-// as soon as the quit message is taken out (the rest of the queue is left).
+// as soon as the quit message is taken out (the rest of the queue is left). Mouse positions are
+// game pixels: the picture is scaled into the window (Viewport), and positions are mapped back.
+// While the right button is held the pointer cannot leave the window.
 bool PumpMessages(WindowProc proc);
+
+// Where the 1024x768 picture goes in the window: scaled to fit, aspect kept, centred, in
+// drawable pixels from the bottom-left corner. Present paints the bars around it black.
+PixelRect Viewport();
 
 // Posts the quit message; the next message taken out of the queue is the quit.
 void PostQuit();
@@ -26,8 +35,16 @@ void PostQuit();
 // The high-resolution monotonic counter and its ticks per second.
 std::uint64_t Counter();
 std::uint64_t CounterFrequency();
+// Sleeps for that many counter ticks.
+void Sleep(std::uint64_t ticks);
 
-// Presents the frame drawn into the back buffer.
+// Asks for buffer swaps that wait for the display's refresh (on) or that return at once (off);
+// false when the driver cannot do it.
+bool SetVsync(bool on);
+// The refresh rate of the window's display in Hz; 0 when unknown.
+int RefreshRate();
+
+// Paints the bars beside the picture black and presents the frame drawn into the back buffer.
 void Present();
 
 // Releases the OpenGL context and closes the window.

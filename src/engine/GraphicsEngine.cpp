@@ -88,8 +88,9 @@ bool GraphicsEngine::Init(int windowWidth, int windowHeight) {
     textureLoadFailed = false;
     InputManager::Get().SetDisplayScale(displayScale);
 
-    glViewport(0, 0, static_cast<GLsizei>(screenWidth + 0.5f),
-               static_cast<GLsizei>(screenHeight + 0.5f));
+    viewport = PixelRect{0, 0, static_cast<int>(screenWidth + 0.5f),
+                         static_cast<int>(screenHeight + 0.5f)};
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     if (GLFailed("Couldn't set viewport")) {
         return false;
     }
@@ -156,6 +157,13 @@ bool GraphicsEngine::Init(int windowWidth, int windowHeight) {
         return false;
     }
     return true;
+}
+
+void GraphicsEngine::SetViewport(const PixelRect& rect) {
+    // Set even when unchanged: a viewport call is where GL drivers look at the window's size, and
+    // the window may have grown (to full screen) after the picture's place was measured.
+    viewport = rect;
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
 void GraphicsEngine::Render() {

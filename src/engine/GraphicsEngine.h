@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Letterbox.h"
 #include "engine/DrawLayer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -26,6 +27,11 @@ public:
     // with 3000 sprites, starts the image library and hands displayScale to the InputManager.
     // Each failure is logged and returns false at once. Needs a current GL context.
     bool Init(int width, int height);
+    // Where the 1024x768 picture goes in the window, in drawable pixels from the bottom-left
+    // corner. Init sets the whole (0, 0, width, height); a window that shows the picture scaled
+    // (full screen) sets its own after Init and before every frame. Nothing else in the engine
+    // knows the window's real size.
+    void SetViewport(const PixelRect& rect);
     // Clears the frame and draws every visible sprite in layer, batch and visibility order.
     // A batch goes to GL as triangle lists of up to 32 sprites whose corners are placed, turned
     // and scaled on the CPU, instead of a matrix set-up and a draw call per sprite.
@@ -103,6 +109,7 @@ private:
     // the sprite colour times the layer tint.
     void BuildBatchVertices(const TextureBatch& batch, const Color& tint);
 
+    PixelRect viewport{0, 0, 1024, 768};
     // Column-major view matrix shared by all layers: identity with translation (W / H, 1, 0).
     float viewMatrix[16];
     std::map<std::uint32_t, std::unique_ptr<DrawLayer>> layers;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "app/FrameLoop.h"
+#include "app/FramePacer.h"
 #include "app/InputManager.h"
 #include "app/MessageBox.h"
 #include "app/Platform.h"
@@ -23,19 +25,18 @@ void AddSequence(const std::int32_t (&entries)[N]) {
     AnimationTable::Get().AddSequence(static_cast<int>(N), entries);
 }
 
+// Frames are paced to the display: by the buffer swap when the driver can wait for the refresh,
+// otherwise by sleeping until the next one.
 void RunMainLoop() {
-    const double frequency = static_cast<double>(Platform::CounterFrequency());
-    std::uint64_t lastTick = Platform::Counter();
-    while (Platform::PumpMessages(WindowProcedure)) {
-        const std::uint64_t now = Platform::Counter();
-        // Signed difference, so that a counter going backwards gives a negative frame time.
-        const double ticks = static_cast<double>(static_cast<std::int64_t>(now - lastTick));
-        const float dt = static_cast<float>(ticks / frequency);
-        lastTick = now;
-        if (!RunFrame(dt)) {
-            break;
-        }
+    const FrameLoopHooks hooks{[] { return Platform::PumpMessages(WindowProcedure); }, RunFrame,
+                               Platform::Counter, Platform::CounterFrequency()};
+    if (Platform::SetVsync(true)) {
+        RunFrameLoop(hooks, nullptr);
+        return;
     }
+    FramePacer pacer(Platform::Counter, Platform::CounterFrequency(), Platform::RefreshRate(),
+                     Platform::Sleep);
+    RunFrameLoop(hooks, &pacer);
 }
 
 }  // namespace
@@ -81,6 +82,7 @@ bool StartUp(bool windowed, int& exitCode) {
         exitCode = ShutDownGame(1);
         return false;
     }
+    engine.SetViewport(Platform::Viewport());
     for (const char16_t* name : kStartupTextures) {
         engine.LoadTexture(name);
     }
@@ -96,6 +98,8 @@ bool RunFrame(float dt) {
     if (!Game::Get().Update(dt)) {
         return false;
     }
+    // The window may have changed size since the last frame (full screen arrives late).
+    GraphicsEngine::Get().SetViewport(Platform::Viewport());
     GraphicsEngine::Get().Render();
     InputManager::Get().EndFrame();
     Platform::Present();

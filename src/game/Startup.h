@@ -13,15 +13,16 @@ void RegisterStartupSequences();
 // logged why, stores the exit code and returns false.
 bool StartUp(bool windowed, int& exitCode);
 
-// One frame after the messages were dispatched: game logic with frame time dt, rendering, the
-// end of the frame's input bookkeeping and presenting. False when the game has ended.
+// One frame after the messages were dispatched: game logic with frame time dt, rendering into
+// the window's current viewport, the end of the frame's input bookkeeping and presenting. It
+// does not wait for the display; the main loop paces the frames. False when the game has ended.
 bool RunFrame(float dt);
 
 // Tears the scene down while the context exists, then releases the context and the window.
 // Returns exitCode.
 int ShutDownGame(int exitCode);
 
-// Starts the game (window, context, sound, textures, the shared scene), runs the main loop until
-// the window is closed or no screen is left, and shuts down. Returns the process exit code: 0
-// after a normal end, 1 when a start-up step failed.
+// Starts the game (window, context, sound, textures, the shared scene), runs the main loop (one
+// frame per display refresh) until the window is closed or no screen is left, and shuts down.
+// Returns the process exit code: 0 after a normal end, 1 when a start-up step failed.
 int RunGame(const std::string& commandLine);
