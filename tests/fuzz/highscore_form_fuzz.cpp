@@ -2,7 +2,8 @@
 // input is cut at '&' into fields and each field at its first '=' into part name and value, so
 // names and values may hold any other byte. Whatever arrives, the reader must either refuse it
 // with a reason or accept exactly what the protocol allows: version 1.0, a known action, and for
-// a submission a name of at most 101 bytes and two numbers of digits only that fit 32 bits.
+// a submission a name of at most 101 bytes, two numbers of digits only that fit 32 bits and, if
+// given, a submission id of 32 hexadecimal digits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -74,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Fields the protocol does not name change nothing.
     std::vector<FormField> named;
     for (const FormField& field : fields) {
-        for (const char* name : {"version", "action", "name", "score", "randomfield"}) {
+        for (const char* name :
+             {"version", "action", "name", "score", "randomfield", "submissionid"}) {
             if (field.name == name) {
                 named.push_back(field);
             }
@@ -107,7 +109,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(form.token >= 0 && form.token <= kMax, "randomfield range");
     Check(score != nullptr && IsDecimal(*score, form.score), "score is the digits sent");
     Check(token != nullptr && IsDecimal(*token, form.token), "randomfield is the digits sent");
-    Check(again.name == form.name && again.score == form.score && again.token == form.token,
+    // The optional submission id: absent, or the 32 hexadecimal digits sent, in lower case.
+    const std::string* id = Only(fields, "submissionid");
+    Check(id != nullptr || form.submissionId.empty(), "no id unless one was sent");
+    if (id != nullptr) {
+        std::string lowered = *id;
+        for (char& c : lowered) {
+            c = (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        Check(form.submissionId == lowered && lowered.size() == 32 &&
+                  lowered.find_first_not_of("0123456789abcdef") == std::string::npos,
+              "the id is the 32 hexadecimal digits sent");
+    }
+    Check(again.name == form.name && again.score == form.score && again.token == form.token &&
+              again.submissionId == form.submissionId,
           "same submission without unknown fields");
     return 0;
 }
