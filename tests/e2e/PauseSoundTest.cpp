@@ -12,7 +12,6 @@
 #include "engine/SoundManager.h"
 #include "screens/StatePlay.h"
 #include "support/SoundRecorder.h"
-#include "weapons/GameSession.h"
 #include "weapons/WeaponCatalogue.h"
 
 namespace {
@@ -43,11 +42,7 @@ TEST_F(PauseSound, EverySoundWaitsForTheResume) {
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(SoundManager::Get().IsReady());
     ASSERT_TRUE(WaitForMenu(*game));
-    GameSession::Get().score = GetWeaponEntry(WeaponId::Minigun)->price;
-    ASSERT_NE(OpenShop(*game), nullptr);
-    PlayerBot bot(*game);
-    ASSERT_TRUE(bot.TakeWeapon(WeaponId::Minigun));
-    StatePlay* round = StartRound(*game);
+    StatePlay* round = StartRoundWith(*game, WeaponId::Minigun);
     ASSERT_NE(round, nullptr);
 
     // The trigger held until the gun has spun up and fires: motor, fire and music all loop.

@@ -119,11 +119,7 @@ TEST_F(Pause, ARoundStandsStillWhilePausedAndGoesOnAfterResume) {
     game->Key('P');
     ASSERT_TRUE(game->Step());
     // The rocket launcher: its rocket flies for a while, and it reloads for a second.
-    GameSession::Get().score = GetWeaponEntry(WeaponId::RocketLauncher)->price;
-    ASSERT_NE(OpenShop(*game), nullptr);
-    PlayerBot bot(*game);
-    ASSERT_TRUE(bot.TakeWeapon(WeaponId::RocketLauncher));
-    StatePlay* round = StartRound(*game);
+    StatePlay* round = StartRoundWith(*game, WeaponId::RocketLauncher);
     ASSERT_NE(round, nullptr);
     const PausePlate* plate = round->GetPausePlate();
     ASSERT_FALSE(plate->IsShown());

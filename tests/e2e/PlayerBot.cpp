@@ -232,6 +232,14 @@ void PlayerBot::ShootFrame(const Weapon& weapon, bool holdTrigger) {
     run.Step(dt);
 }
 
+StatePlay* StartRoundWith(ScriptedRun& run, WeaponId weapon) {
+    GameSession::Get().score = GetWeaponEntry(weapon)->price;
+    if (OpenShop(run) == nullptr || !PlayerBot(run).TakeWeapon(weapon)) {
+        return nullptr;
+    }
+    return StartRound(run);
+}
+
 std::string FormatRounds(const std::vector<RoundRecord>& rounds) {
     std::string table = "round  weapon            spawned  killed   points\n";
     char line[128];

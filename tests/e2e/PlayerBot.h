@@ -76,5 +76,9 @@ private:
     std::function<bool()> screenshotWhen;
 };
 
+// From the arrived menu: gives the session just the score to buy weapon, buys it in the shop and
+// starts a round with it; null (the round not started) when a step did not come.
+StatePlay* StartRoundWith(ScriptedRun& run, WeaponId weapon);
+
 // The rounds as a table, one line per round, for the test output.
 std::string FormatRounds(const std::vector<RoundRecord>& rounds);

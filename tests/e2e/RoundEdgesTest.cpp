@@ -7,7 +7,6 @@
 #include "e2e/WholeGameSteps.h"
 #include "screens/StatePlay.h"
 #include "screens/StatePreGame.h"
-#include "weapons/GameSession.h"
 #include "weapons/WeaponCatalogue.h"
 #include "world/Crow.h"
 #include "world/CrowManager.h"
@@ -40,11 +39,7 @@ TEST_F(RoundEdges, RocketDuringAGlideThenCloseDuringTheScrollToTheShop) {
     ScriptedRun* game = StartRun();
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(WaitForMenu(*game));
-    GameSession::Get().score = GetWeaponEntry(WeaponId::RocketLauncher)->price;
-    ASSERT_NE(OpenShop(*game), nullptr);
-    PlayerBot bot(*game);
-    ASSERT_TRUE(bot.TakeWeapon(WeaponId::RocketLauncher));
-    StatePlay* round = StartRound(*game);
+    StatePlay* round = StartRoundWith(*game, WeaponId::RocketLauncher);
     ASSERT_NE(round, nullptr);
 
     const Crow* target = PerchedCrowInView();

@@ -21,14 +21,7 @@ source "$here/game_process.sh"
 
 "$exe" -windowed >stdout.txt 2>stderr.txt &
 pid=$!
-wid=""
-for _ in $(seq 300); do
-  wid=$(xdotool search --pid "$pid" --name '^Crow of Tarnvik$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$wid" ] || { cat stderr.txt; fail "no window appeared"; }
+wait_for_game_window
 
 # Clicks at game coordinates (the client area starts at (50, 50) on the screen).
 click() {

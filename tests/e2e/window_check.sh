@@ -26,14 +26,7 @@ rm -f ErrorLog.txt
 # Windowed: client area 1024x768 at (50, 50).
 "$exe" -windowed >stdout.txt 2>stderr.txt &
 pid=$!
-wid=""
-for _ in $(seq 300); do
-  wid=$(xdotool search --pid "$pid" --name '^Crow of Tarnvik$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$wid" ] || { cat stderr.txt; fail "no window appeared"; }
+wait_for_game_window
 geometry=$(xdotool getwindowgeometry "$wid")
 echo "$geometry"
 echo "$geometry" | grep -q "Position: 50,50" || fail "window not at (50, 50)"
