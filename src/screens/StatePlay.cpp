@@ -260,25 +260,26 @@ void StatePlay::CheckRoundEnd() {
     const bool wipedOut = spawned != 0 && killed != 0 && spawned <= killed;
     GameSession& session = GameSession::Get();
 
-    if (wipedOut || session.round == kLastRound) {
-        session.round += 1;
-        FadeToMenuMusic();
-        silhouettes->BeginTransition(0, 1.5f, 0.0f);
-        transition = new ScrollTransition;
+    session.round += 1;
+    if (wipedOut || session.round == kLastRound + 1) {
+        // The score display stays: animationDone is left set, so the out-animation ends at once.
         auto* complete = new StateGameComplete;
         complete->SetUp(!wipedOut);
-        nextState = complete;
+        ScrollAwayTo(0, complete);
     } else {
-        session.round += 1;
-        FadeToMenuMusic();
-        silhouettes->BeginTransition(2, 1.5f, 0.0f);
         animationDone = false;
-        transition = new ScrollTransition;
         auto* shop = new StatePreGame;
         shop->Init();
-        nextState = shop;
+        ScrollAwayTo(2, shop);
     }
     ScreenHost::Get().ShowCursor();
+}
+
+void StatePlay::ScrollAwayTo(int piece, State* next) {
+    FadeToMenuMusic();
+    silhouettes->BeginTransition(piece, 1.5f, 0.0f);
+    transition = new ScrollTransition;
+    nextState = next;
 }
 
 bool StatePlay::Pause() {
@@ -340,11 +341,8 @@ void StatePlay::QuitToMenu() {
     projectileManager->Clear();
     featherManager->Clear();
 
-    FadeToMenuMusic();
-    silhouettes->BeginTransition(1, 1.5f, 0.0f);
     animationDone = false;
-    transition = new ScrollTransition;
     auto* menu = new StateMenu;
     menu->Init();
-    nextState = menu;
+    ScrollAwayTo(1, menu);
 }

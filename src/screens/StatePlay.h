@@ -65,6 +65,8 @@ private:
     void UpdatePaused();
     // Gives the round up: the world is cleared and the town scrolls to a new main menu.
     void QuitToMenu();
+    // Leaves for next (already set up): the menu music fades in and the town scrolls to piece.
+    void ScrollAwayTo(int piece, State* next);
 
     Weapon* weapon = nullptr;
     CrowManager* crowManager;
