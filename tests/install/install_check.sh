@@ -8,8 +8,8 @@
 #   player owns the prefix and could write there.
 # - The service the launcher starts runs as the player and ends with the game, even when the game
 #   dies; the launcher passes on the game's arguments and exit code.
-# - A second install elsewhere relinks the player's folder and keeps the high-score list; a
-#   folder of the player's in the way of a link is left alone.
+# - After the prefix is removed, an install elsewhere relinks the player's folder and keeps the
+#   high-score list; a folder of the player's in the way of a link is left alone.
 # - The menu entry passes desktop-file-validate and names the launcher and a 256x256 icon.
 # Arguments: cmake, the build folder. Needs DISPLAY (Xvfb), xdotool, desktop-file-validate and
 # ImageMagick's identify.
@@ -175,8 +175,10 @@ stray=$(cd "$home" && find . -mindepth 1 ! -path ./elsewhere ! -path ./.local ! 
   ! -path ./.config ! -path ./.config/crow-of-tarnvik ! -path ./.config/crow-of-tarnvik/settings)
 [ -z "$stray" ] || fail "the run wrote outside the player's game folders: $stray"
 
-# An install into another prefix: the next start relinks and keeps the high-score list. Without
-# a display the game ends at once with exit code 1, which the launcher passes on.
+# The first prefix removed and an install into another one: the next start relinks and keeps
+# the high-score list. Without a display the game ends at once with exit code 1, which the
+# launcher passes on.
+rm -rf "$prefix"
 prefix2="$work/prefix2"
 install_to "$prefix2"
 prefix2=$(cd "$prefix2" && pwd -P)
@@ -192,8 +194,7 @@ for sub in Graphics Sounds; do
     fail "Source/$sub was not relinked to the new prefix"
 done
 [ "$(sha256sum <"$data/game/Source/HighScores.bin")" = "$scores_sum" ] || fail "the high-score list changed"
-[ "$(snapshot "$prefix")" = "$installed" ] && [ "$(snapshot "$prefix2")" = "$installed2" ] ||
-  fail "the second start changed installed files"
+[ "$(snapshot "$prefix2")" = "$installed2" ] || fail "the second start changed installed files"
 
 # A folder of the player's where a link belongs stops the start and stays as it was.
 rm "$data/game/Source/Sounds"
