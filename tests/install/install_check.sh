@@ -50,7 +50,8 @@ settings="$home/.config/crow-of-tarnvik/settings"
 
 # install <prefix>: installs this build there, owned by the player.
 install_to() {
-  "$cmake" --install "$build" --prefix "$1" >install.log 2>&1 || { cat install.log; fail "install into $1"; }
+  "$cmake" --install "$build" --prefix "$1" >install.log 2>&1 ||
+    { cat install.log; fail "install into $1"; }
   chown -R "$player" "$1"
 }
 # The type, mode, link target and checksum of everything under a folder.
@@ -136,8 +137,10 @@ done
 [ -n "$game" ] || { cat stderr.txt; fail "the installed game did not start"; }
 pid=$game
 wait_for_game_window
-[ "$(readlink "/proc/$game/cwd")" = "$data/game" ] || fail "the game runs in $(readlink "/proc/$game/cwd")"
-[ -d "$data/game/Source" ] && [ ! -L "$data/game/Source" ] || fail "Source is not a folder of its own"
+[ "$(readlink "/proc/$game/cwd")" = "$data/game" ] ||
+  fail "the game runs in $(readlink "/proc/$game/cwd")"
+[ -d "$data/game/Source" ] && [ ! -L "$data/game/Source" ] ||
+  fail "Source is not a folder of its own"
 for sub in Graphics Sounds; do
   [ "$(readlink "$data/game/Source/$sub")" = "$prefix/share/crow-of-tarnvik/$sub" ] ||
     fail "Source/$sub does not link to the installed data"
@@ -145,8 +148,10 @@ done
 if [ "$service_expected" -eq 1 ]; then
   "$prefix/bin/crow-highscore-server" --probe --probe-wait 30 >/dev/null 2>&1 ||
     fail "the launcher started no service"
-  server=$(child_running "$prefix/bin/crow-highscore-server") || fail "the service is not the launcher's"
-  [ "$(stat -c %u "/proc/$server")" = "$(stat -c %u "$home")" ] || fail "the service does not run as the player"
+  server=$(child_running "$prefix/bin/crow-highscore-server") ||
+    fail "the service is not the launcher's"
+  [ "$(stat -c %u "/proc/$server")" = "$(stat -c %u "$home")" ] ||
+    fail "the service does not run as the player"
   [ -f "$data/highscores.sqlite" ] || fail "the service's database is not in the player's folder"
 fi
 geometry=$(xdotool getwindowgeometry "$wid")
@@ -170,8 +175,9 @@ fi
 [ "$(snapshot "$prefix")" = "$installed" ] || fail "the run changed the installed files"
 [ "$(sha256sum <"$settings")" = "$settings_sum" ] || fail "the settings file changed"
 [ -z "$(ls -A "$home/elsewhere")" ] || fail "the run wrote into the folder it was started from"
-stray=$(cd "$home" && find . -mindepth 1 ! -path ./elsewhere ! -path ./.local ! -path ./.local/share \
-  ! -path ./.local/share/crow-of-tarnvik ! -path './.local/share/crow-of-tarnvik/*' \
+stray=$(cd "$home" && find . -mindepth 1 ! -path ./elsewhere ! -path ./.local \
+  ! -path ./.local/share ! -path ./.local/share/crow-of-tarnvik \
+  ! -path './.local/share/crow-of-tarnvik/*' \
   ! -path ./.config ! -path ./.config/crow-of-tarnvik ! -path ./.config/crow-of-tarnvik/settings)
 [ -z "$stray" ] || fail "the run wrote outside the player's game folders: $stray"
 
@@ -193,7 +199,8 @@ for sub in Graphics Sounds; do
   [ "$(readlink "$data/game/Source/$sub")" = "$prefix2/share/crow-of-tarnvik/$sub" ] ||
     fail "Source/$sub was not relinked to the new prefix"
 done
-[ "$(sha256sum <"$data/game/Source/HighScores.bin")" = "$scores_sum" ] || fail "the high-score list changed"
+[ "$(sha256sum <"$data/game/Source/HighScores.bin")" = "$scores_sum" ] ||
+  fail "the high-score list changed"
 [ "$(snapshot "$prefix2")" = "$installed2" ] || fail "the second start changed installed files"
 
 # A folder of the player's where a link belongs stops the start and stays as it was.
