@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Runs the threaded, network and whole-game tests of an already built tree several times, pinned
-# to two cores with busy loops on the same cores, to bring out tests that depend on timing or on
-# the order of events across threads.
+# Runs the threaded, network, whole-game and install tests of an already built tree several
+# times, pinned to two cores with busy loops on the same cores, to bring out tests that depend on
+# timing or on the order of events across threads.
 #
 #   scripts/stress-tests.sh [build-dir]     build-dir: default $STRESS_BUILD_DIR or build/asan
 #
 # Settings (environment):
 #   STRESS_REPEAT   rounds, each one run of every selected test (default 5)
-#   STRESS_LABELS   CTest label expression of the tests to run (default threaded|tsan|network|e2e)
+#   STRESS_LABELS   CTest label expression of the tests to run (default threaded|tsan|network|e2e|install)
 #   STRESS_CPUS     the cores everything is pinned to (default 0,1)
 #   STRESS_BUSY     busy loops beside the tests (default 2)
 #   STRESS_JOBS     tests run at a time (default 2)
@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=${1:-${STRESS_BUILD_DIR:-build/asan}}
 repeat=${STRESS_REPEAT:-5}
-labels=${STRESS_LABELS:-threaded|tsan|network|e2e}
+labels=${STRESS_LABELS:-threaded|tsan|network|e2e|install}
 cpus=${STRESS_CPUS:-0,1}
 busy=${STRESS_BUSY:-2}
 jobs=${STRESS_JOBS:-2}

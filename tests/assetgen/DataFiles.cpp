@@ -56,10 +56,14 @@ bool pngChunksIntact(const std::vector<std::uint8_t>& b) {
 }
 
 bool loadPicture(const std::string& name, Picture& out, std::string& why) {
+    return loadPictureFile(graphicsPath(name), out, why);
+}
+
+bool loadPictureFile(const std::string& path, Picture& out, std::string& why) {
     static std::once_flag started;
     std::call_once(started, [] { ilInit(); });
     std::vector<std::uint8_t> bytes;
-    if (!readBytes(graphicsPath(name), bytes)) {
+    if (!readBytes(path, bytes)) {
         why = "missing";
         return false;
     }

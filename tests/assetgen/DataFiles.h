@@ -34,6 +34,8 @@ struct Picture {
 
 // Decodes a picture of the data folder with DevIL; false (and a reason) when it cannot.
 bool loadPicture(const std::string& name, Picture& out, std::string& why);
+// The same for a PNG file anywhere.
+bool loadPictureFile(const std::string& path, Picture& out, std::string& why);
 
 struct Sound {
     int channels = 0;

@@ -1,8 +1,10 @@
 // The interface pictures hold what the code draws from them: plain white where the code needs
 // white, readable button plates, weapon pictures that leave the price label free, a title that
-// builds up frame by frame, and a sky that darkens upwards.
+// builds up frame by frame, a sky that darkens upwards, and the program's icon.
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "DataFiles.h"
 
@@ -188,6 +190,30 @@ TEST(InterfacePictures, SoftPicturesFadeToTransparentEdges) {
         rim = std::max(rim, luminance(hole.pixel(x, 64)));
     }
     EXPECT_GT(rim, 180);
+}
+
+TEST(InterfacePictures, IconIsADarkCrowOnARoundedSkyPlate) {
+    datafiles::Picture icon;
+    std::string why;
+    ASSERT_TRUE(datafiles::loadPictureFile(CROW_ICON, icon, why)) << why;
+    ASSERT_EQ(icon.width, 256);
+    ASSERT_EQ(icon.height, 256);
+    // Clear beyond the rounded corners, opaque across the plate.
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}, {14, 14}, {241, 241}}) {
+        EXPECT_EQ(icon.alpha(x, y), 0) << x << "," << y;
+    }
+    EXPECT_EQ(opaqueCount(icon, 40, 16, 176, 224), 176 * 224);
+    EXPECT_EQ(opaqueCount(icon, 16, 40, 224, 176), 224 * 176);
+    // Above the roofs only the crow is near black, and it is a good part of the plate.
+    int crow = 0;
+    for (int y = 16; y < 188; ++y) {
+        for (int x = 16; x < 240; ++x) {
+            crow += luminance(icon.pixel(x, y)) < 20 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(crow, 2500);
+    EXPECT_GT(meanLuminance(icon, 200, 20, 30, 30), 100) << "the sky behind it is light";
 }
 
 TEST(InterfacePictures, SmallPicturesAreWhereTheCodeTakesThem) {

@@ -13,6 +13,7 @@
 #include "Crows.h"
 #include "Effects.h"
 #include "FontFace.h"
+#include "Icon.h"
 #include "OggEncoder.h"
 #include "Plates.h"
 #include "PngFile.h"
@@ -198,6 +199,9 @@ bool generateAssets(const GeneratorOptions& options, std::string& error) {
             return false;
         }
         watch.lap("contact sheet");
+    }
+    if (!options.iconPath.empty() && !writePng(options.iconPath, paintIcon(), error)) {
+        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Makes and writes every file of the data folder: Graphics/*.png, the bitmap font's metrics
-// Graphics/FranklinGothicDemiCond18.bfw and Sounds/*.ogg; optionally the contact sheet.
+// Graphics/FranklinGothicDemiCond18.bfw and Sounds/*.ogg; optionally the contact sheet and the
+// program's icon.
 
 #include <string>
 
@@ -8,6 +9,7 @@ struct GeneratorOptions {
     std::string outDir;       // the data folder, e.g. <run folder>/Source
     std::string fontPath;     // the TrueType face for the font and all labels
     std::string previewPath;  // contact sheet to write; empty for none
+    std::string iconPath;     // the icon (256 x 256 PNG) to write; empty for none
     bool verbose = false;     // print timings and perch findings
 };
 
