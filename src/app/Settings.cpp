@@ -1,8 +1,5 @@
 #include "app/Settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/AtomicFile.h"
 #include "app/ErrorLog.h"
 #include "app/RegularFile.h"
 
@@ -93,15 +91,6 @@ std::string Format(const Settings& settings) {
            "\nmuted=" + (settings.muted ? "1" : "0") + "\n";
 }
 
-// Asks the system to put the folder's entries on disk, so that a rename in it survives a crash.
-void SyncFolder(const fs::path& folder) {
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor != -1) {
-        fsync(descriptor);
-        close(descriptor);
-    }
-}
-
 }  // namespace
 
 fs::path Settings::DefaultPath() {
@@ -160,28 +149,10 @@ bool Settings::Save(const fs::path& path) const {
         ErrorLog::Log("Settings - Couldn't save: neither XDG_CONFIG_HOME nor HOME names a folder");
         return false;
     }
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error) {
-        ErrorLog::Log("Settings - Couldn't make " + path.parent_path().string() + ": " +
-                      error.message());
-        return false;
-    }
-    const fs::path temporary = path.string() + ".tmp";
-    const std::string text = Format(*this);
-    std::FILE* file = OpenFileForWriting(temporary.string());
-    bool written = file != nullptr &&
-                   std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                   std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    if (file != nullptr && std::fclose(file) != 0) {
-        written = false;
-    }
     // The old file is replaced only by one whose every byte is on disk.
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!ReplaceFileAtomically(path, Format(*this))) {
         ErrorLog::Log("Settings - Couldn't write " + path.string() + "; the old settings are kept");
         return false;
     }
-    SyncFolder(path.parent_path());
     return true;
 }

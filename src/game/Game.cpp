@@ -5,6 +5,7 @@
 
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
+#include "highscores/PendingScores.h"
 #include "screens/FirstScreen.h"
 #include "ui/Cursor.h"
 #include "ui/IUIImage.h"
@@ -73,6 +74,8 @@ bool Game::Update(float dt) {
     }
     const float t = std::min(std::fabs(dt), 0.5f);
     UpdateUI(t);
+    // Queued games go out in the background, whatever screen is up.
+    PendingScores::Get().Update();
     return stateManager.Update(t);
 }
 

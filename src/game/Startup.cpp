@@ -17,6 +17,7 @@
 #include "game/SoundKeys.h"
 #include "game/StartupLists.h"
 #include "game/WindowProcedure.h"
+#include "highscores/PendingScores.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ bool StartUp(bool windowed, int& exitCode) {
         exitCode = ShutDownGame(1);
         return false;
     }
+    // Games left unsent by an earlier run go out in the background from the first frame.
+    PendingScores::Get().SendAll();
     exitCode = 0;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdlib>
+#include <random>
 #include <utility>
 
 #include "app/WideString.h"
@@ -197,6 +198,7 @@ void HighScoreClient::Perform(const HighScoreRequest& request, HighScoreResult& 
         // On a worker thread the time limit must not be implemented with signals.
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
         code = curl_easy_perform(handle);
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.httpStatus);
     }
     result.code = static_cast<int>(code);
     // A finished transfer without a body is a failure too: nothing will ever arrive for it.
@@ -207,13 +209,40 @@ void HighScoreClient::Perform(const HighScoreRequest& request, HighScoreResult& 
     curl_easy_cleanup(handle);
 }
 
+std::vector<HighScoreField> MakeSubmitFields(const std::string& name, std::int32_t score,
+                                             std::int32_t randomNumber,
+                                             const std::string& submissionId) {
+    std::vector<HighScoreField> fields = {{"version", "1.0"},
+                                          {"action", "submit"},
+                                          {"name", name},
+                                          {"score", std::to_string(score)},
+                                          {"randomfield", std::to_string(randomNumber)}};
+    if (!submissionId.empty()) {
+        fields.push_back({"submissionid", submissionId});
+    }
+    return fields;
+}
+
 std::vector<HighScoreField> MakeSubmitFields(const std::u16string& name, std::int32_t score,
-                                             std::int32_t randomNumber) {
-    return {{"version", "1.0"},
-            {"action", "submit"},
-            {"name", Narrow(name)},
-            {"score", std::to_string(score)},
-            {"randomfield", std::to_string(randomNumber)}};
+                                             std::int32_t randomNumber,
+                                             const std::string& submissionId) {
+    return MakeSubmitFields(Narrow(name), score, randomNumber, submissionId);
+}
+
+std::string NewSubmissionId() {
+    // The game's own generator is seeded with the clock and has 15-bit results: two games set up
+    // in the same second would share an id. The system's source does not repeat.
+    std::random_device source;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string id;
+    for (int word = 0; word < 4; ++word) {
+        std::uint32_t bits = source();
+        for (int digit = 0; digit < 8; ++digit) {
+            id.push_back(kDigits[bits & 0xF]);
+            bits >>= 4;
+        }
+    }
+    return id;
 }
 
 std::vector<HighScoreField> MakeListFields(const std::string& list) {

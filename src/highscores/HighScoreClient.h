@@ -39,6 +39,8 @@ struct HighScoreResult {
     // reader rejects it); kFailed when the transfer failed, ended without a body, or sent more
     // than kMaxResponseBytes.
     std::int32_t status = kNoData;
+    // The HTTP status of the last response received (0 when none came).
+    long httpStatus = 0;
 };
 
 // Talks to the online high-score service: posts one multipart form at a time on a worker thread
@@ -108,8 +110,17 @@ private:
     std::atomic<bool> running{false};
 };
 
-// The fields of a game submission, in sending order; the name is narrowed to its low bytes.
+// The fields of a game submission, in sending order; the name is sent as these bytes. The
+// submission id names the finished game, so that the service stores it once however often it
+// is sent; empty: no "submissionid" field (as older games send).
+std::vector<HighScoreField> MakeSubmitFields(const std::string& name, std::int32_t score,
+                                             std::int32_t randomNumber,
+                                             const std::string& submissionId = {});
+// The same with a typed name, narrowed to its low bytes.
 std::vector<HighScoreField> MakeSubmitFields(const std::u16string& name, std::int32_t score,
-                                             std::int32_t randomNumber);
+                                             std::int32_t randomNumber,
+                                             const std::string& submissionId = {});
+// A new submission id: 128 bits from the system's random source as 32 lowercase hex digits.
+std::string NewSubmissionId();
 // The fields of a list fetch; list is "daily", "monthly" or "alltime".
 std::vector<HighScoreField> MakeListFields(const std::string& list);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AtomicFile.h"
 #include "app/DataFile.h"
 #include "app/DataPath.h"
 #include "app/ErrorLog.h"
@@ -24,18 +25,7 @@ std::function<std::time_t()>& Clock() {
 // time and, when that is taken too, a counter.
 std::string FreeDamagedFileName() {
     const std::time_t now = Clock() ? Clock()() : std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof(stamp), "-%Y%m%d-%H%M%S", &local);
-    const std::string base = std::string(HighScoreTable::kDamagedFileName) + stamp;
-    std::string name = base;
-    std::error_code error;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(PathOf(name), error));
-         ++n) {
-        name = base + "-" + std::to_string(n);
-    }
-    return name;
+    return FreeDamagedPath(PathOf(HighScoreTable::kFileName), now).filename().string();
 }
 
 // How a list that cannot be used is described in the log.

@@ -45,9 +45,17 @@ IUIText* MakeText(const std::u16string& text, float x, float y) {
 
 }  // namespace
 
-StateGameComplete::StateGameComplete(HighScoreClient& highScoreClient) : client(highScoreClient) {}
+StateGameComplete::StateGameComplete(HighScoreClient& highScoreClient, PendingScores& queue)
+    : client(highScoreClient), pending(queue) {}
 
 StateGameComplete::~StateGameComplete() {
+    // Neither Menu nor a successful submission saved the game: the program is closing on this
+    // screen. The game goes into the local list and waits to be sent.
+    if (nameBox != nullptr && !savedLocally) {
+        const PendingScore game = FinishedGame();
+        HighScoreTable::AddScore(nameBox->GetText(), game.score);
+        pending.Add(game);
+    }
     DeleteElement(buttons[0]);
     DeleteElement(buttons[1]);
     DeleteElement(nameBox);
@@ -94,6 +102,7 @@ void StateGameComplete::SetUp(bool crowsRemain) {
     nameBox->SetText(u"Anonymous", kUiFont);
 
     randomNumber = Rand() % 2147483647;
+    submissionId = NewSubmissionId();
 
     connectionWindow = new LoadingWindow(u"Graphics/VapenBakgrund.png", 400.0f, 200.0f);
     connectionWindow->Configure(u"Connection failed!", u"Connecting...");
@@ -158,6 +167,12 @@ void StateGameComplete::Update(float dt) {
     if (buttons[1]->clicked) {
         TakeWholeBonus();
         HighScoreTable::AddScore(nameBox->GetText(), GameSession::Get().score);
+        savedLocally = true;
+        // Menu alone keeps the game local, as the player chose; after a try that did not get
+        // through, the game is sent once the service can be reached.
+        if (attempted && !submitted) {
+            pending.Add(FinishedGame());
+        }
         auto* menu = new StateMenu;
         menu->Init();
         Leave(menu);
@@ -172,7 +187,9 @@ void StateGameComplete::Submit() {
     TakeWholeBonus();
     submittedName = nameBox->GetText();
     submittedScore = GameSession::Get().score;
-    submission = client.StartRequest(MakeSubmitFields(submittedName, submittedScore, randomNumber));
+    attempted = true;
+    submission = client.StartRequest(
+        MakeSubmitFields(submittedName, submittedScore, randomNumber, submissionId));
     connectionWindow->Show();
     if (submission == kNoHighScoreTicket) {
         // The client is still busy with an exchange of an earlier screen: nothing was sent, and
@@ -207,6 +224,16 @@ void StateGameComplete::PollSubmission() {
     buttons[1]->SetColor(kGreyedOut);
     // The game as it was posted, even if the name box was edited while the answer was on its way.
     HighScoreTable::AddScore(submittedName, submittedScore);
+    savedLocally = true;
+}
+
+PendingScore StateGameComplete::FinishedGame() const {
+    PendingScore game;
+    game.submissionId = submissionId;
+    game.name = Narrow(nameBox->GetText());
+    game.score = GameSession::Get().score + bonus;
+    game.randomNumber = randomNumber;
+    return game;
 }
 
 bool StateGameComplete::CanSubmit() const {

@@ -6,6 +6,7 @@
 
 #include "app/State.h"
 #include "highscores/HighScoreClient.h"
+#include "highscores/PendingScores.h"
 
 class IUIButton;
 class IUIText;
@@ -19,12 +20,20 @@ class RankWindow;
 // The screen acts only on the answer to its own submission; a game is submitted at most once
 // successfully: Submit is unusable while a submission is on its way and for good after one
 // succeeded, and usable again after a failure.
+//
+// No finished game is lost: Menu after a submission that did not succeed (it failed, or its
+// answer had not come), and the game closed on this screen before a submission succeeded, put the
+// game in the queue of pending scores, which sends it later. Every submission of one game carries
+// the same submission id, drawn at set-up, so the service stores it once.
 class StateGameComplete : public State {
 public:
-    // Submissions go through `client` (the game's own unless a test gives another); it must
-    // outlive the screen.
-    explicit StateGameComplete(HighScoreClient& client = HighScoreClient::Get());
-    // Deletes the elements and gives up a submission still on its way.
+    // Submissions go through `client` and unsent games into `pending` (the game's own unless a
+    // test gives others); both must outlive the screen.
+    explicit StateGameComplete(HighScoreClient& client = HighScoreClient::Get(),
+                               PendingScores& pending = PendingScores::Get());
+    // Deletes the elements and gives up a submission still on its way. When the screen goes
+    // without the game having been saved (the game was closed on it), saves it in the local list
+    // and queues it.
     ~StateGameComplete() override;
 
     // Builds the screen; crowsRemain tells whether crows were left when the game ended. Sets
@@ -43,6 +52,7 @@ public:
     IUIText* GetScoreText() const { return scoreText; }
     IUIText* GetBonusText() const { return bonusText; }
     LoadingWindow* GetConnectionWindow() const { return connectionWindow; }
+    const std::string& GetSubmissionId() const { return submissionId; }
     RankWindow* GetPlacementWindow() const { return placementWindow; }
 
 private:
@@ -60,14 +70,21 @@ private:
     void PlaceNameBlock(float y);
     void PlaceButtons(float y);
     void Leave(State* next);
+    // The finished game as it would be posted now (the whole bonus counted in).
+    PendingScore FinishedGame() const;
 
     HighScoreClient& client;
+    PendingScores& pending;
     // The running submission (none: nothing awaited), what it posted, and whether a submission
     // has succeeded.
     HighScoreTicket submission = kNoHighScoreTicket;
     std::u16string submittedName;
     std::int32_t submittedScore = 0;
     bool submitted = false;
+    // Whether Submit was used, and whether the game is in the local list.
+    bool attempted = false;
+    bool savedLocally = false;
+    std::string submissionId;
     std::int32_t bonus = 0;
     float countUpDelay = 0.0f;
     std::int32_t randomNumber = 0;

@@ -5,6 +5,7 @@
 #include "app/InputManager.h"
 #include "engine/GraphicsEngine.h"
 #include "highscores/HighScoreContainer.h"
+#include "highscores/PendingScores.h"
 #include "screens/ScreenConstants.h"
 #include "screens/ScreenParts.h"
 #include "screens/StateMenu.h"
@@ -40,6 +41,9 @@ bool StateViewHighScore::Init() {
 
     panel = new HighScoreContainer(u"Graphics/TopplistaRam.png", kPanelX, kOutY);
     panel->Build();
+    // Games that did not reach the online lists before get another try now, beside the panel's
+    // own fetches.
+    PendingScores::Get().SendAll();
 
     initialised = !GraphicsEngine::Get().textureLoadFailed;
     return initialised;

@@ -152,6 +152,7 @@ bool ScriptedRun::Start() {
     // No run may wait for a person: message boxes become log lines.
     setenv("CROW_NO_MESSAGE_BOX", "1", 1);
     setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
+    setenv("XDG_DATA_HOME", DataHomeDir().c_str(), 1);
     if (!options.settings.empty()) {
         std::filesystem::create_directories(SettingsPath().parent_path(), error);
         std::ofstream(SettingsPath(), std::ios::binary) << options.settings;

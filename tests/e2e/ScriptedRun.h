@@ -129,6 +129,12 @@ public:
     std::filesystem::path SettingsPath() const {
         return ConfigDir() / "crow-of-tarnvik" / "settings";
     }
+    // The folder the run's XDG_DATA_HOME names (WorkDir()/data), for the same reason; and the
+    // queue of unsent games the game keeps under it.
+    std::filesystem::path DataHomeDir() const { return workDir / "data"; }
+    std::filesystem::path PendingScoresPath() const {
+        return DataHomeDir() / "crow-of-tarnvik" / "pending-scores";
+    }
     std::filesystem::path WavePath() const { return workDir / "out.wav"; }
     // Why Start failed or the working folder could not be made; empty otherwise.
     const std::string& Failure() const { return failure; }

@@ -16,6 +16,8 @@ ln -s "$run_dir/Source/Graphics" "$work/Source/Graphics"
 ln -s "$run_dir/Source/Sounds" "$work/Source/Sounds"
 cd "$work"
 export XDG_CONFIG_HOME="$work/config"
+# The queue of unsent scores of this run only, too.
+export XDG_DATA_HOME="$work/data"
 settings="$XDG_CONFIG_HOME/crow-of-tarnvik/settings"
 fail() { echo "FAIL: $*"; [ -f "$settings" ] && cat "$settings"; [ -f ErrorLog.txt ] && cat ErrorLog.txt; exit 1; }
 source "$here/game_process.sh"

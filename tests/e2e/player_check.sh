@@ -16,6 +16,8 @@ ln -s "$run_dir/Source/Sounds" "$work/Source/Sounds"
 cd "$work"
 # The settings file of this run only: the player's own is neither read nor written.
 export XDG_CONFIG_HOME="$work/config"
+# Nor the queue of unsent scores.
+export XDG_DATA_HOME="$work/data"
 fail() { echo "FAIL: $*"; [ -f ErrorLog.txt ] && cat ErrorLog.txt; exit 1; }
 source "$here/game_process.sh"
 

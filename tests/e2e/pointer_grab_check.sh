@@ -16,6 +16,8 @@ fail() {
 }
 source "$here/game_process.sh"
 trap 'stop_own_xvfb; rm -rf "$work"' EXIT
+# The queue of unsent scores of this run only: the player's own is neither read nor sent.
+export XDG_DATA_HOME="$work/data"
 mkdir -p "$work/Source"
 ln -s "$run_dir/Source/Graphics" "$work/Source/Graphics"
 ln -s "$run_dir/Source/Sounds" "$work/Source/Sounds"

@@ -27,6 +27,8 @@ void ScreenTest::SetUpTestSuite() {
     fs::create_directory_symlink(fs::path(data) / "Graphics", dir / "Source" / "Graphics");
     fs::create_directory_symlink(fs::path(data) / "Sounds", dir / "Source" / "Sounds");
     fs::current_path(dir);
+    // The game's queue of unsent scores is kept under XDG_DATA_HOME: never the player's own.
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     ErrorLog::SetPathForTesting((dir / "ErrorLog.txt").string());
     RegisterStartupSequences();
     ASSERT_TRUE(SetupWorld());
@@ -36,6 +38,7 @@ void ScreenTest::SetUp() {
     GLTest::SetUp();
     GameSession::Get().Reset();
     fs::remove(fs::path("Source") / HighScoreTable::kFileName);
+    fs::remove_all("data");
     InputManager::Get().ResetForTesting();
     InputManager::Get().EndFrame();
     capturedElement = nullptr;

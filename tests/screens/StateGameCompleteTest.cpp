@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "highscores/FakeHttpServer.h"
 #include "highscores/HighScoreClient.h"
 #include "highscores/HighScoreTable.h"
+#include "highscores/PendingScores.h"
 #include "highscores/RankWindow.h"
 #include "screens/ScreenConstants.h"
 #include "screens/ScreenFixture.h"
@@ -82,16 +84,27 @@ void Click(StateManager& manager, const IUIButton& button) {
 
 // A game over after round 12 with all crows dealt with (900000 bonus on 5000 points), its
 // screen current and arrived.
-StateGameComplete* BeginGameComplete(StateManager& manager, HighScoreClient& client) {
+StateGameComplete* BeginGameComplete(StateManager& manager, HighScoreClient& client,
+                                     PendingScores& pending) {
     GameSession& session = GameSession::Get();
     session.Reset();
     session.round = 12;
     session.score = 5000;
-    auto* complete = new StateGameComplete(client);
+    auto* complete = new StateGameComplete(client, pending);
     complete->SetUp(false);
     manager.SetState(complete);
     EXPECT_TRUE(RunFramesUntil(manager, [&] { return complete->animationDone; }));
     return complete;
+}
+
+// The game's queue of unsent games, in the test's own data folder (the fixture empties it).
+PendingScores& TestQueue() {
+    static PendingScores queue("data/crow-of-tarnvik/pending-scores", "http://127.0.0.1:9");
+    return queue;
+}
+
+StateGameComplete* BeginGameComplete(StateManager& manager, HighScoreClient& client) {
+    return BeginGameComplete(manager, client, TestQueue());
 }
 
 // The local list as (name, score) rows.
@@ -140,6 +153,8 @@ TEST_F(GameCompleteTest, AnswersToOtherRequestsAreLeftToTheirRequester) {
     } cases[] = {{"list answer", lists.BaseUrl()}, {"failed fetch", refused.BaseUrl()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The screen of the case before, torn down with its manager, saved its game on the way.
+        std::filesystem::remove(std::filesystem::path("Source") / HighScoreTable::kFileName);
         HighScoreClient client(c.url);
         client.StartRequest(MakeListFields("alltime"));
         ASSERT_TRUE(WaitUntil([&] { return client.ResultCount() == 1; }));
@@ -247,6 +262,85 @@ TEST_F(GameCompleteTest, SubmissionTurnedAwayOrFailedCanBeRetried) {
         EXPECT_EQ(FieldOf(server.Requests().back(), "action"), "submit");
     }
     EXPECT_EQ(LocalRecords(), Rows{});
+}
+
+TEST_F(GameCompleteTest, AGameThatDidNotReachTheListsWaitsInTheQueue) {
+    enum class Try { None, Failed, OnItsWay, Succeeded };
+    enum class Exit { Menu, Closed };
+    const struct {
+        const char* name;
+        Try attempt;
+        Exit exit;
+        bool queued;
+    } cases[] = {
+        // Menu alone is the player's choice of the local list only.
+        {"menu without a try", Try::None, Exit::Menu, false},
+        {"menu after a failed try", Try::Failed, Exit::Menu, true},
+        {"menu while the answer is on its way", Try::OnItsWay, Exit::Menu, true},
+        {"closed without a try", Try::None, Exit::Closed, true},
+        {"closed after a failed try", Try::Failed, Exit::Closed, true},
+        {"closed while the answer is on its way", Try::OnItsWay, Exit::Closed, true},
+        {"closed after the game got through", Try::Succeeded, Exit::Closed, false},
+    };
+    std::string previousId;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("data");
+        std::filesystem::remove(std::filesystem::path("Source") / HighScoreTable::kFileName);
+        FakeHttpServer server(c.attempt == Try::Succeeded
+                                  ? FakeHttpServer::Reply(200, "Gloamfieldmoor:3:5:7")
+                                  : FakeHttpServer::Reply(500, "<html>Internal error</html>"),
+                              FakeHttpServer::kHeld);
+        if (c.attempt != Try::OnItsWay) {
+            server.Release();
+        }
+        HighScoreClient client(server.BaseUrl());
+        std::string id;
+        {
+            StateManager manager;
+            StateGameComplete* complete = BeginGameComplete(manager, client);
+            complete->GetNameBox()->SetText(u"Ada", kUiFont);
+            id = complete->GetSubmissionId();
+            if (c.attempt != Try::None) {
+                Click(manager, *complete->GetSubmitButton());
+            }
+            if (c.attempt == Try::Failed) {
+                ASSERT_TRUE(RunFramesUntil(manager, [&] {
+                    return complete->GetConnectionWindow()->GetOkButton()->IsVisible();
+                }));
+            }
+            if (c.attempt == Try::Succeeded) {
+                ASSERT_TRUE(RunFramesUntil(
+                    manager, [&] { return complete->GetPlacementWindow() != nullptr; }));
+            }
+            if (c.exit == Exit::Menu) {
+                Click(manager, *complete->GetMenuButton());
+                ASSERT_TRUE(
+                    RunFramesUntil(manager, [&] { return manager.GetCurrent() != complete; }));
+            }
+            // The program closing tears the screens down (as the game's shutdown does).
+            manager.Clear();
+        }
+        server.Release();
+        EXPECT_EQ(LocalRecords(), (Rows{{u"Ada", u"905000"}})) << "the whole score, saved once";
+        const std::vector<PendingScore> queued = TestQueue().File().Load();
+        if (c.queued) {
+            ASSERT_EQ(queued.size(), 1u);
+            EXPECT_EQ(queued[0], (PendingScore{id, "Ada", 905000, queued[0].randomNumber}));
+        } else {
+            EXPECT_EQ(queued, std::vector<PendingScore>{});
+        }
+        // Every game has an id of its own, sent with each of its submissions.
+        EXPECT_TRUE(PendingScoreFile::IsSubmissionId(id)) << id;
+        EXPECT_NE(id, previousId);
+        previousId = id;
+        for (const std::string& request : server.Requests()) {
+            EXPECT_EQ(FieldOf(request, "submissionid"), id);
+            if (!queued.empty()) {
+                EXPECT_EQ(FieldOf(request, "randomfield"), std::to_string(queued[0].randomNumber));
+            }
+        }
+    }
 }
 
 }  // namespace
