@@ -114,9 +114,9 @@ TEST_F(PendingScoreFileTest, QueuedGamesReadBackInOrderWhateverTheirNames) {
     // The documented format: readable names, escapes only where needed.
     const std::string text = ReadFile(file.Path());
     EXPECT_EQ(text.rfind(kHeader, 0), 0u) << text;
-    EXPECT_NE(text.find("\n" + std::string(32, 'a') + " 905000 1234 Ann Smith\n"),
-              std::string::npos)
-        << text;
+    const std::string annLine =
+        std::string(1, '\n') + std::string(32, 'a') + " 905000 1234 Ann Smith\n";
+    EXPECT_NE(text.find(annLine), std::string::npos) << text;
     EXPECT_NE(text.find(" 12 7 100%25 #1%09and%0D%0Amore\n"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(file.Path().string() + ".tmp"));
     EXPECT_EQ(log.LineCount(), 0);
