@@ -240,10 +240,17 @@ void GraphicsEngine::ApplyBatchState(const DrawLayer& layer, const Texture& text
     } else {
         glEnable(GL_BLEND);
     }
-    // Texels modulated by white are the texels themselves: such a batch takes them as they
-    // are, without a colour per corner.
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, look.white ? GL_REPLACE : GL_MODULATE);
-    if (look.white) {
+    // Colours modulated by an all-white texture are the colours themselves: such a batch is
+    // drawn without the texture. Texels modulated by white are the texels themselves: such a
+    // batch takes them as they are, without a colour per corner.
+    if (texture.white) {
+        glDisable(GL_TEXTURE_2D);
+    } else {
+        glEnable(GL_TEXTURE_2D);
+    }
+    const bool replace = look.white && !texture.white;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
+    if (replace) {
         glDisableClientState(GL_COLOR_ARRAY);
     } else {
         glEnableClientState(GL_COLOR_ARRAY);

@@ -124,8 +124,9 @@ private:
     BatchLook BuildBatchVertices(const TextureBatch& batch, const Color& tint, bool trim);
     // Filter, blending and texture function for one batch: nearest filtering where every
     // sprite is drawn texel for pixel, no blending where an opaque texture is drawn at full
-    // alpha with the usual factors, and the texels as they are where every sprite is white;
-    // each gives the same pixels as linear filtering, blending and modulation would.
+    // alpha with the usual factors, the texels as they are where every sprite is white, and no
+    // texture at all where it is all white; each gives the same pixels as linear filtering,
+    // blending and modulation would.
     static void ApplyBatchState(const DrawLayer& layer, const Texture& texture,
                                 const BatchLook& look);
     // The quads to draw of a sprite whose drawn texture coordinates are uv.

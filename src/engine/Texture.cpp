@@ -7,6 +7,7 @@ void Texture::RecordCoverage(const std::uint8_t* rgba) {
     coverageStride = (width + 63) / 64;
     coverage.assign(static_cast<std::size_t>(coverageStride) * height, 0);
     opaque = true;
+    white = true;
     for (std::uint32_t y = 0; y < height; ++y) {
         std::uint64_t* row = coverage.data() + static_cast<std::size_t>(y) * coverageStride;
         const std::uint8_t* pixel = rgba + static_cast<std::size_t>(y) * width * 4;
@@ -16,6 +17,8 @@ void Texture::RecordCoverage(const std::uint8_t* rgba) {
                 row[x / 64] |= std::uint64_t{1} << (x % 64);
             }
             opaque = opaque && alpha == 255;
+            white = white && alpha == 255 && pixel[x * 4] == 255 && pixel[x * 4 + 1] == 255 &&
+                    pixel[x * 4 + 2] == 255;
         }
     }
 }

@@ -16,9 +16,12 @@ struct Texture {
     // Every texel fully opaque (set by RecordCoverage): drawn with full alpha, such a texture
     // covers what is behind it, and blending gives the texels themselves.
     bool opaque = false;
+    // Every texel opaque white (set by RecordCoverage): modulating by it changes nothing, so
+    // such a texture is drawn as its sprites' colours without sampling it.
+    bool white = false;
 
-    // Records which texels have any alpha, and whether all are opaque, from the image's RGBA
-    // bytes (rows top first, width and height already set). A texture without that record
+    // Records which texels have any alpha, and whether all are opaque (and white), from the image's
+    // RGBA bytes (rows top first, width and height already set). A texture without that record
     // counts as covered everywhere, and not opaque.
     void RecordCoverage(const std::uint8_t* rgba);
     // The smallest box of whole texels, columns [left, right) and rows [top, bottom), that holds

@@ -139,6 +139,7 @@ void DrawWholeQuad(const Sprite& sprite) {
 
 struct TrimCase {
     const char* name;
+    const char16_t* texture;
     float place[4];  // x, y (the top-left corner, or the centre when turned), scale, angle
     Rect rect;
     Color color;
@@ -171,25 +172,30 @@ TEST_F(GLTest, TrimmedSpritesDrawTheWholeQuadsPixelsWithFewerFragments) {
         }
     }
     ASSERT_TRUE(WriteTextureFile("Graphics/TrimIsland.png", kWidth, 20, rgba));
+    ASSERT_TRUE(WriteTextureFile("Graphics/TrimWhite.png", 8, 8, SolidImage(8, 8, 255, 255, 255)));
+    const char16_t* const kIsland = u"Graphics/TrimIsland.png";
+    const char16_t* const kWhite = u"Graphics/TrimWhite.png";
 
     const Color white{1, 1, 1, 1};
     constexpr unsigned int kUsual[2] = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     // clang-format off
     const TrimCase cases[] = {
-        {"texel for pixel at whole pixels", {100, 100, 1, 0}, {2, 1, 20, 17}, white,
+        {"texel for pixel at whole pixels", kIsland, {100, 100, 1, 0}, {2, 1, 20, 17}, white,
          {kUsual[0], kUsual[1]}, true},
-        {"scaled at a fractional place", {200.3f, 150.6f, 5.7f, 0}, {2, 1, 20, 17}, white,
-         {kUsual[0], kUsual[1]}, true},
-        {"turned, mirrored and tinted", {400.5f, 300.25f, 4.2f, 33}, {22, 1, -20, 17},
+        {"scaled at a fractional place", kIsland, {200.3f, 150.6f, 5.7f, 0}, {2, 1, 20, 17},
+         white, {kUsual[0], kUsual[1]}, true},
+        {"turned, mirrored and tinted", kIsland, {400.5f, 300.25f, 4.2f, 33}, {22, 1, -20, 17},
          {0.5f, 1.0f, 0.8f, 0.7f}, {kUsual[0], kUsual[1]}, true},
-        {"a wide rectangle cut into columns", {100.4f, 500.7f, 1.7f, 0}, {0, 0, 260, 20}, white,
-         {kUsual[0], kUsual[1]}, true},
-        {"additive blending from source alpha", {300.7f, 200.2f, 3.3f, 0}, {0, 0, 24, 20}, white,
-         {GL_SRC_ALPHA, GL_ONE}, true},
-        {"additive blending: transparent texels add their colour", {300.7f, 200.2f, 3.3f, 0},
-         {0, 0, 24, 20}, white, {GL_ONE, GL_ONE}, false},
-        {"a rectangle wrapping past the edge", {150.5f, 400.5f, 4.0f, 0}, {-4, 0, 24, 20}, white,
-         {kUsual[0], kUsual[1]}, false},
+        {"a wide rectangle cut into columns", kIsland, {100.4f, 500.7f, 1.7f, 0},
+         {0, 0, 260, 20}, white, {kUsual[0], kUsual[1]}, true},
+        {"additive blending from source alpha", kIsland, {300.7f, 200.2f, 3.3f, 0},
+         {0, 0, 24, 20}, white, {GL_SRC_ALPHA, GL_ONE}, true},
+        {"additive blending: transparent texels add their colour", kIsland,
+         {300.7f, 200.2f, 3.3f, 0}, {0, 0, 24, 20}, white, {GL_ONE, GL_ONE}, false},
+        {"an all-white texture: the colour alone", kWhite, {250.2f, 100.7f, 9.1f, 0},
+         {0, 0, 8, 8}, {0.3f, 0.9f, 0.6f, 0.55f}, {kUsual[0], kUsual[1]}, false},
+        {"a rectangle wrapping past the edge", kIsland, {150.5f, 400.5f, 4.0f, 0},
+         {-4, 0, 24, 20}, white, {kUsual[0], kUsual[1]}, false},
     };
     // clang-format on
     GraphicsEngine& engine = GraphicsEngine::Get();
@@ -198,8 +204,7 @@ TEST_F(GLTest, TrimmedSpritesDrawTheWholeQuadsPixelsWithFewerFragments) {
     engine.clearBlue = 0.4f;
     for (const TrimCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto object = std::make_unique<DrawableObject>(u"Graphics/TrimIsland.png", 30, c.place[0],
-                                                       c.place[1]);
+        auto object = std::make_unique<DrawableObject>(c.texture, 30, c.place[0], c.place[1]);
         object->SetSize(std::abs(c.rect.width), c.rect.height);
         object->SetTextureRect(c.rect);
         object->SetColor(c.color);
