@@ -184,6 +184,9 @@ void GraphicsEngine::Render() {
     // Every corner of a sprite has the sprite's colour, so one colour per triangle gives the
     // same pixels as colours blended across it, without the blending.
     glShadeModel(GL_FLAT);
+    // Whether a pixel of the picture is a pixel of the window (no scaling to full screen).
+    const bool pixelForPixel = viewport.width == static_cast<int>(std::lround(screenWidth)) &&
+                               viewport.height == static_cast<int>(std::lround(screenHeight));
 
     for (const auto& [number, layer] : layers) {
         glBlendFunc(layer->blendSource, layer->blendDestination);
@@ -201,7 +204,7 @@ void GraphicsEngine::Render() {
             if (batchVertices.empty()) {
                 continue;
             }
-            ApplyBatchState(*layer, *batch.sprites[0]->texture, look);
+            ApplyBatchState(*layer, *batch.sprites[0]->texture, look, pixelForPixel);
             const BatchVertex* first = batchVertices.data();
             glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->x);
             glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->u);
@@ -225,11 +228,12 @@ void GraphicsEngine::Render() {
 }
 
 void GraphicsEngine::ApplyBatchState(const DrawLayer& layer, const Texture& texture,
-                                     const BatchLook& look) {
+                                     const BatchLook& look, bool pixelForPixel) {
     // GL ignores a setting that does not change, so each batch states all it needs.
     // Where every sprite of the batch samples texel centres only, nearest filtering gives the
-    // same pixels as linear, for less work.
-    const GLint filter = look.texelForPixel ? GL_NEAREST : GL_LINEAR;
+    // same pixels as linear, for less work; not in a picture scaled to the window, where
+    // samples fall between the centres.
+    const GLint filter = look.texelForPixel && pixelForPixel ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     // An opaque texture drawn at full alpha with the usual blending gives its texels as they
@@ -324,27 +328,18 @@ void GraphicsEngine::Lerp2(const float corners[8], float along, float across, fl
 
 void GraphicsEngine::FindCoveredQuads(const Sprite& sprite, const float uv[8], bool trim,
                                       CoveredQuads& quads) {
-    quads.count = 0;
     const Texture& texture = *sprite.texture;
-    if (!trim || sprite.coveredTexture != sprite.texture || sprite.coveredPartCount == 0) {
-        quads.count = 1;
-        quads.fractions[0][0] = 0.0f;
-        quads.fractions[0][1] = 0.0f;
-        quads.fractions[0][2] = 1.0f;
-        quads.fractions[0][3] = 1.0f;
-        return;
-    }
     // Texel coordinates at the rectangle's corners 0 and 2 (across) and 0 and 1 (down).
     const float s0 = uv[0] * static_cast<float>(texture.width);
     const float s1 = uv[4] * static_cast<float>(texture.width);
     const float t0 = uv[1] * static_cast<float>(texture.height);
     const float t1 = uv[3] * static_cast<float>(texture.height);
-    if (s0 == s1 || t0 == t1) {
+    quads.count = 0;
+    if (!trim || sprite.coveredTexture != sprite.texture || sprite.coveredPartCount == 0 ||
+        s0 == s1 || t0 == t1) {
+        const float all[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        std::copy_n(all, 4, quads.fractions[0]);
         quads.count = 1;
-        quads.fractions[0][0] = 0.0f;
-        quads.fractions[0][1] = 0.0f;
-        quads.fractions[0][2] = 1.0f;
-        quads.fractions[0][3] = 1.0f;
         return;
     }
     // A turned sprite is drawn as one quad over all its parts, so that no two quads meet along

@@ -123,12 +123,12 @@ private:
     };
     BatchLook BuildBatchVertices(const TextureBatch& batch, const Color& tint, bool trim);
     // Filter, blending and texture function for one batch: nearest filtering where every
-    // sprite is drawn texel for pixel, no blending where an opaque texture is drawn at full
-    // alpha with the usual factors, the texels as they are where every sprite is white, and no
-    // texture at all where it is all white; each gives the same pixels as linear filtering,
-    // blending and modulation would.
+    // sprite is drawn texel for pixel (and the picture is not scaled), no blending where an opaque
+    // texture is drawn at full alpha with the usual factors, the texels as they are where every
+    // sprite is white, and no texture at all where it is all white; each gives the same pixels as
+    // linear filtering, blending and modulation would.
     static void ApplyBatchState(const DrawLayer& layer, const Texture& texture,
-                                const BatchLook& look);
+                                const BatchLook& look, bool pixelForPixel);
     // The quads to draw of a sprite whose drawn texture coordinates are uv.
     static void FindCoveredQuads(const Sprite& sprite, const float uv[8], bool trim,
                                  CoveredQuads& quads);

@@ -145,6 +145,7 @@ struct TrimCase {
     Color color;
     unsigned int blend[2];  // the layer's source and destination factors
     bool trimmed;           // fewer fragments than the whole quad
+    bool scaled = false;    // the picture scaled into the window, as in full screen
 };
 
 // A 24 x 20 texture, transparent magenta but for an island of opaque and half-transparent
@@ -182,6 +183,8 @@ TEST_F(GLTest, TrimmedSpritesDrawTheWholeQuadsPixelsWithFewerFragments) {
     const TrimCase cases[] = {
         {"texel for pixel at whole pixels", kIsland, {100, 100, 1, 0}, {2, 1, 20, 17}, white,
          {kUsual[0], kUsual[1]}, true},
+        {"texel for pixel in a picture scaled into the window", kIsland, {100, 100, 1, 0},
+         {2, 1, 20, 17}, white, {kUsual[0], kUsual[1]}, true, true},
         {"scaled at a fractional place", kIsland, {200.3f, 150.6f, 5.7f, 0}, {2, 1, 20, 17},
          white, {kUsual[0], kUsual[1]}, true},
         {"turned, mirrored and tinted", kIsland, {400.5f, 300.25f, 4.2f, 33}, {22, 1, -20, 17},
@@ -218,6 +221,8 @@ TEST_F(GLTest, TrimmedSpritesDrawTheWholeQuadsPixelsWithFewerFragments) {
         sprite.layer->blendSource = c.blend[0];
         sprite.layer->blendDestination = c.blend[1];
 
+        // 717 x 538 drawable pixels for the 1024 x 768 of the picture.
+        engine.SetViewport(c.scaled ? PixelRect{0, 0, 717, 538} : PixelRect{0, 0, 1024, 768});
         counter.Begin();
         DrawWholeQuad(sprite);
         const unsigned int wholeFragments = counter.End();
@@ -245,6 +250,7 @@ TEST_F(GLTest, TrimmedSpritesDrawTheWholeQuadsPixelsWithFewerFragments) {
             EXPECT_EQ(drawnFragments, wholeFragments);
         }
     }
+    engine.SetViewport(PixelRect{0, 0, 1024, 768});
     engine.clearRed = engine.clearGreen = engine.clearBlue = 1.0f;
 }
 
