@@ -1,7 +1,9 @@
 // Measures the real game's frame under a script: the CPU time of Game::Update (the main thread's
 // logic), of GraphicsEngine::Render up to glFinish (the whole process, so the software
 // rasteriser's threads count) and of presenting, against an empty frame (clear, finish, swap) in
-// the same run. Prints milliseconds per frame and the ratio to the empty frame.
+// the same run. Prints milliseconds per frame and the ratio to the empty frame, and the median,
+// 99th percentile and worst wall time of the whole frame. The game runs in its 1024x768 window
+// with unpaced frames, whatever its own settings would choose.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -69,7 +71,9 @@ struct Part {
 
     double MeanThreadMs() const { return Mean(&Span::thread); }
     double MeanProcessMs() const { return Mean(&Span::process); }
-    double MedianWallMs() const {
+    double MedianWallMs() const { return WallPercentileMs(50); }
+    // The wall time that `percent` per cent of the frames take at most (100: the worst frame).
+    double WallPercentileMs(int percent) const {
         std::vector<double> wall;
         for (const Span& span : spans) {
             wall.push_back(span.wall);
@@ -77,9 +81,9 @@ struct Part {
         if (wall.empty()) {
             return 0;
         }
-        std::nth_element(wall.begin(), wall.begin() + static_cast<std::ptrdiff_t>(wall.size() / 2),
-                         wall.end());
-        return wall[wall.size() / 2] * 1000.0;
+        const std::size_t at = std::min(wall.size() - 1, wall.size() * percent / 100);
+        std::nth_element(wall.begin(), wall.begin() + static_cast<std::ptrdiff_t>(at), wall.end());
+        return wall[at] * 1000.0;
     }
 
 private:
@@ -184,11 +188,16 @@ int main(int argc, char** argv) {
         return Usage();
     }
 
-    ScriptedRun run;
+    ScriptedRunOptions options;
+    options.windowed = true;
+    ScriptedRun run(options);
     if (!run.Start()) {
         std::fprintf(stderr, "the game did not start: %s\n", run.Failure().c_str());
         return 1;
     }
+    // Swaps that return at once, so that each frame takes what it costs (where the driver would
+    // wait for the refresh otherwise).
+    Platform::SetVsync(false);
     if (!script->prepare(run)) {
         std::fprintf(stderr, "script %s could not reach its scene\n", script->name.c_str());
         return 1;
@@ -233,5 +242,12 @@ int main(int argc, char** argv) {
              emptyWall);
     PrintRow("empty frame (clear, swap)", emptyCpu, emptyWall, emptyCpu, emptyWall);
     std::printf("cpu: update is main-thread time; the other rows are the whole process's\n");
+    std::printf(
+        "whole frame, wall: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (%s "
+        "16.7 ms)\n",
+        parts.whole.MedianWallMs(), parts.whole.WallPercentileMs(99),
+        parts.whole.WallPercentileMs(100),
+        parts.whole.WallPercentileMs(99) <= 16.7 ? "99th percentile within"
+                                                 : "99th percentile over");
     return run.Finish();
 }

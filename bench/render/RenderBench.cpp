@@ -1,9 +1,11 @@
 // Measures the frame cost of the renderer at 1024x768: the busiest scene of the game (250 crows,
-// 1000 feathers, 60 UI sprites, the sky and two town pieces over the whole screen) against an
-// empty frame (clear and swap only) and against the same scene drawn the way the engine used to,
-// one matrix set-up and one draw call per sprite. Prints milliseconds per frame, wall clock and
-// process CPU time (which includes the software rasteriser's threads), and their ratios, and
-// how many pixels of the batched frame differ from the per-sprite one.
+// 1000 feathers, 60 UI sprites, the sky and two town pieces over the whole screen, drawn with the
+// game's own pictures) against an empty frame (clear and swap only), against the same scene drawn
+// the way the engine used to, one matrix set-up and one draw call per sprite, and against a fixed
+// yardstick: the three full-screen layers drawn whole with plain GL calls (the "naive fill").
+// Prints milliseconds per frame, wall clock and process CPU time (which includes the software
+// rasteriser's threads), and their ratios, and how many pixels of the batched frame differ from
+// the per-sprite one.
 #include <GL/gl.h>
 #include <SDL.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +43,72 @@ double ProcessCpuSeconds() {
 
 // How a measured frame is drawn.
 enum class Frame {
-    kEmpty,      // clear only
-    kEngine,     // GraphicsEngine::Render
-    kPerSprite,  // RenderPerSprite, the reference
+    kEmpty,       // clear only
+    kEngine,      // GraphicsEngine::Render
+    kPerSprite,   // RenderPerSprite, the reference
+    kNaiveFill,   // RenderNaiveFill, the yardstick
+    kFullScreen,  // GraphicsEngine::Render of the three full-screen layers alone
+    kSmall,       // GraphicsEngine::Render of the small sprites alone
 };
+
+// Binds the texture with linear filtering and the colour modulated by it, as the engine set up
+// every texture before it chose a filter per batch: the references draw the same way whatever
+// the engine does.
+void BindLinear(unsigned int glName) {
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+// One picture of the yardstick: a texture, where it goes on the screen (pixels, top-left origin)
+// and the texture coordinates of its left, top, right and bottom edges.
+struct NaiveQuad {
+    unsigned int glName;
+    float left, top, right, bottom;
+    float uLeft, vTop, uRight, vBottom;
+};
+// The three full-screen layers of the scene, in drawing order; set by main.
+std::vector<NaiveQuad> naiveQuads;
+
+// The yardstick, independent of the engine: the three full-screen layers as the engine drew
+// them before it trimmed them, each one blended, linearly filtered, colour-modulated quad placed
+// as the engine places it (the two town pieces side by side, each partly off the screen).
+void RenderNaiveFill() {
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1024, 768, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColor4f(1, 1, 1, 1);
+    for (const NaiveQuad& q : naiveQuads) {
+        const float corners[8] = {q.left,  q.top, q.left,  q.bottom,
+                                  q.right, q.top, q.right, q.bottom};
+        const float coordinates[8] = {q.uLeft,  q.vTop, q.uLeft,  q.vBottom,
+                                      q.uRight, q.vTop, q.uRight, q.vBottom};
+        glVertexPointer(2, GL_FLOAT, 0, corners);
+        glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
+        BindLinear(q.glName);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
 
 // The engine's drawing before it batched sprites, kept as the reference for the batched Render's
 // pixels and cost: for each visible sprite, in the engine's drawing order, the layer's view
@@ -61,7 +126,7 @@ void RenderPerSprite() {
         glBlendFunc(layer->blendSource, layer->blendDestination);
         const Color& tint = layer->colorMultiplier;
         for (const auto& [glName, batch] : layer->batches) {
-            glBindTexture(GL_TEXTURE_2D, glName);
+            BindLinear(glName);
             for (std::uint32_t i = 0; i < batch.visibleCount; ++i) {
                 const Sprite* sprite = batch.sprites[i];
                 glLoadMatrixf(layer->viewMatrix);
@@ -93,10 +158,15 @@ void DrawFrame(Frame frame) {
             glClear(GL_COLOR_BUFFER_BIT);
             break;
         case Frame::kEngine:
+        case Frame::kFullScreen:
+        case Frame::kSmall:
             GraphicsEngine::Get().Render();
             break;
         case Frame::kPerSprite:
             RenderPerSprite();
+            break;
+        case Frame::kNaiveFill:
+            RenderNaiveFill();
             break;
     }
 }
@@ -164,46 +234,53 @@ bool CheckPixels(SDL_Window* window, const std::string& name) {
     return withinRounding;
 }
 
-// Runs `frames` frames (after a warm-up) of: the frame's drawing, glFinish, swap.
-Timing Measure(SDL_Window* window, int frames, Frame frame) {
+// Runs `frames` frames of each kind (after a warm-up) of: the frame's drawing, glFinish, swap.
+// The kinds take turns in rounds of ten frames each, so that a change in the load of the machine
+// while the benchmark runs weighs on every kind alike.
+// Before each round, show(kind) shows the part of the scene that kind draws.
+std::vector<Timing> Measure(SDL_Window* window, int frames, const std::vector<Frame>& kinds,
+                            const std::function<void(Frame)>& show) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> wall;
-    std::vector<double> render;
-    double cpuStart = 0;
-    for (int i = -20; i < frames; ++i) {
-        if (i == 0) {
-            cpuStart = ProcessCpuSeconds();
-        }
-        const auto start = Clock::now();
-        DrawFrame(frame);
-        const auto submitted = Clock::now();
-        glFinish();
-        SDL_GL_SwapWindow(window);
-        const auto end = Clock::now();
-        if (i >= 0) {
-            wall.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-            render.push_back(std::chrono::duration<double, std::milli>(submitted - start).count());
+    constexpr int kRound = 10;
+    struct Samples {
+        std::vector<double> wall;
+        std::vector<double> render;
+        double cpu = 0;
+    };
+    std::vector<Samples> samples(kinds.size());
+    for (int done = -kRound; done < frames; done += kRound) {
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            show(kinds[k]);
+            const double cpuStart = ProcessCpuSeconds();
+            for (int i = 0; i < kRound; ++i) {
+                const auto start = Clock::now();
+                DrawFrame(kinds[k]);
+                const auto submitted = Clock::now();
+                glFinish();
+                SDL_GL_SwapWindow(window);
+                const auto end = Clock::now();
+                if (done >= 0) {
+                    samples[k].wall.push_back(
+                        std::chrono::duration<double, std::milli>(end - start).count());
+                    samples[k].render.push_back(
+                        std::chrono::duration<double, std::milli>(submitted - start).count());
+                }
+            }
+            if (done >= 0) {
+                samples[k].cpu += ProcessCpuSeconds() - cpuStart;
+            }
         }
     }
-    const double cpu = (ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    return {median(wall), cpu, median(render)};
-}
-
-void WriteTexture(const std::string& name, int w, int h, std::uint8_t alpha) {
-    std::vector<std::uint8_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(x * 255 / w),
-                                         static_cast<std::uint8_t>(y * 255 / h), 40,
-                                         (x + y) % 3 == 0 ? std::uint8_t{0} : alpha});
-        }
+    std::vector<Timing> timings;
+    for (const Samples& kind : samples) {
+        const auto count = static_cast<double>(kind.wall.size());
+        timings.push_back({median(kind.wall), kind.cpu * 1000.0 / count, median(kind.render)});
     }
-    WriteTextureFile(name, w, h, pixels);
+    return timings;
 }
 
 float Random(float low, float high) {
@@ -237,14 +314,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Textures of the game's sizes: sky strip, town pieces, crow and feather sheets, UI plates.
-    WriteTexture("Graphics/BenchSky.png", 2, 768, 255);
-    WriteTexture("Graphics/BenchTown0.png", 1024, 768, 255);
-    WriteTexture("Graphics/BenchTown1.png", 1024, 768, 255);
-    WriteTexture("Graphics/BenchCrow.png", 128, 132, 255);
-    WriteTexture("Graphics/BenchFeather.png", 128, 48, 255);
-    WriteTexture("Graphics/BenchButtons.png", 384, 512, 255);
-    WriteTexture("Graphics/BenchDigits.png", 240, 38, 255);
+    // The game's own pictures: the data folder this build generated, linked into the working
+    // folder.
+    std::error_code linked;
+    std::filesystem::create_directories("Source");
+    std::filesystem::remove_all("Source/Graphics", linked);
+    std::filesystem::create_directory_symlink(std::filesystem::path(CROW_DATA_DIR) / "Graphics",
+                                              "Source/Graphics", linked);
+    if (linked) {
+        std::fprintf(stderr, "cannot link the game's pictures: %s\n", linked.message().c_str());
+        return 1;
+    }
 
     SeedRand(7);
     std::vector<std::unique_ptr<DrawableObject>> scene;
@@ -256,51 +336,70 @@ int main(int argc, char** argv) {
         scene.push_back(std::move(object));
         return scene.back().get();
     };
-    add(u"Graphics/BenchSky.png", 1, 0, 0, 1024, 768, {0, 0, 2, 768});
-    add(u"Graphics/BenchTown0.png", 10, -300, 0, 1022, 768, {1, 0, 1022, 768});
-    add(u"Graphics/BenchTown1.png", 10, 722, 0, 1022, 768, {1, 0, 1022, 768});
+    add(u"Graphics/Gradient.png", 1, 0, 0, 1024, 768, {0, 0, 2, 768});
+    add(u"Graphics/Siluett0.png", 10, -300, 0, 1022, 768, {1, 0, 1022, 768});
+    add(u"Graphics/Siluett1.png", 10, 722, 0, 1022, 768, {1, 0, 1022, 768});
+    // The same three as the yardstick draws them: the 2-texel sky stretched over the screen
+    // (its columns' centres at the edges), each town piece texel for pixel.
+    naiveQuads = {
+        {scene[0]->GetSprite()->texture->glName, 0, 0, 1024, 768, 0.25f, 0, 0.75f, 1},
+        {scene[1]->GetSprite()->texture->glName, -300, 0, 722, 768, 1 / 1024.0f, 0, 1023 / 1024.0f,
+         1},
+        {scene[2]->GetSprite()->texture->glName, 722, 0, 1744, 768, 1 / 1024.0f, 0, 1023 / 1024.0f,
+         1},
+    };
     for (int i = 0; i < 250; ++i) {
-        DrawableObject* crow = add(u"Graphics/BenchCrow.png", 12, Random(0, 1024), Random(0, 700),
-                                   38, 56, {38.0f * (i % 3), 0, i % 2 ? 38.0f : -38.0f, 56});
+        // Flying frames, every other one mirrored (the rectangle from the cell's right edge).
+        const float cell = 38.0f * static_cast<float>(i % 3);
+        DrawableObject* crow =
+            add(u"Graphics/KrakaFlygande.png", 12, Random(0, 1024), Random(0, 700), 38, 56,
+                i % 2 ? Rect{cell, 0, 38, 56} : Rect{cell + 38.0f, 0, -38, 56});
         crow->SetCentered(true);
         crow->SetScale(Random(0.5f, 1.5f));
         crow->SetRotation(Random(0, 360));
     }
     for (int i = 0; i < 1000; ++i) {
-        DrawableObject* feather =
-            add(u"Graphics/BenchFeather.png", 23, Random(0, 1024), Random(0, 768), 32, 16,
-                {32.0f * (i % 4), 16.0f * (i % 3), 32, 16});
+        DrawableObject* feather = add(u"Graphics/Feather.png", 23, Random(0, 1024), Random(0, 768),
+                                      32, 16, {32.0f * (i % 4), 16.0f * (i % 3), 32, 16});
         feather->SetCentered(true);
         feather->SetRotation(Random(0, 360));
         feather->SetAlpha(Random(0.3f, 1.0f));
     }
     for (int i = 0; i < 60; ++i) {
         const bool digit = i % 2 == 0;
-        add(digit ? u"Graphics/BenchDigits.png" : u"Graphics/BenchButtons.png", digit ? 50 : 20,
+        add(digit ? u"Graphics/Numbers36.png" : u"Graphics/MenyKnapparEN.png", digit ? 50 : 20,
             Random(0, 900), Random(0, 700), digit ? 24.0f : 192.0f, digit ? 38.0f : 64.0f,
             digit ? Rect{24.0f * (i % 10), 0, 24, 38} : Rect{0, 64.0f * (i % 7), 192, 64});
     }
     if (engine.textureLoadFailed) {
-        std::fprintf(stderr, "a bench texture failed to load\n");
+        std::fprintf(stderr, "a picture of the game failed to load\n");
         return 1;
     }
 
-    const Timing empty = Measure(window, frames, Frame::kEmpty);
-    const Timing busy = Measure(window, frames, Frame::kEngine);
-    const Timing perSprite = Measure(window, frames, Frame::kPerSprite);
-    // The same frame split in two: the three full-screen layers alone, the small sprites alone.
-    for (std::size_t i = 3; i < scene.size(); ++i) {
-        scene[i]->Hide();
-    }
-    const Timing fullScreen = Measure(window, frames, Frame::kEngine);
-    for (std::size_t i = 0; i < scene.size(); ++i) {
-        if (i < 3) {
-            scene[i]->Hide();
-        } else {
-            scene[i]->Show();
+    // The whole scene, or the three full-screen layers (the first three objects) or the small
+    // sprites alone.
+    const auto show = [&scene](Frame kind) {
+        for (std::size_t i = 0; i < scene.size(); ++i) {
+            const bool fullScreen = i < 3;
+            if ((kind == Frame::kFullScreen && !fullScreen) ||
+                (kind == Frame::kSmall && fullScreen)) {
+                scene[i]->Hide();
+            } else {
+                scene[i]->Show();
+            }
         }
-    }
-    const Timing small = Measure(window, frames, Frame::kEngine);
+    };
+    const std::vector<Timing> timings =
+        Measure(window, frames,
+                {Frame::kEmpty, Frame::kEngine, Frame::kFullScreen, Frame::kSmall,
+                 Frame::kPerSprite, Frame::kNaiveFill},
+                show);
+    const Timing& empty = timings[0];
+    const Timing& busy = timings[1];
+    const Timing& fullScreen = timings[2];
+    const Timing& small = timings[3];
+    const Timing& perSprite = timings[4];
+    const Timing& naiveFill = timings[5];
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("render bench: %d frames each, 1024x768, LP_NUM_THREADS=%s, %s\n", frames,
                 threads ? threads : "(unset)",
@@ -319,10 +418,14 @@ int main(int argc, char** argv) {
     std::printf(
         "worst case, one draw per sprite:   wall %7.3f ms  cpu %7.3f ms  in Render %6.3f ms\n",
         perSprite.wallMs, perSprite.cpuMs, perSprite.renderMs);
+    std::printf("naive fill (3 full-screen layers): wall %7.3f ms  cpu %7.3f ms\n",
+                naiveFill.wallMs, naiveFill.cpuMs);
     std::printf("ratio worst / empty:               wall %7.2f     cpu %7.2f\n",
                 busy.wallMs / empty.wallMs, busy.cpuMs / empty.cpuMs);
     std::printf("ratio worst / one draw per sprite: wall %7.2f     cpu %7.2f\n",
                 busy.wallMs / perSprite.wallMs, busy.cpuMs / perSprite.cpuMs);
+    std::printf("ratio worst / naive fill:          wall %7.2f     cpu %7.2f\n",
+                busy.wallMs / naiveFill.wallMs, busy.cpuMs / naiveFill.cpuMs);
     std::printf("budget 16.7 ms: worst case uses %.0f%% (wall)\n", busy.wallMs / 16.7 * 100.0);
 
     // The pictures (in the working folder): the whole scene, then the scene after some sprites

@@ -29,6 +29,13 @@ bool GLFailed(const char* message) {
     return true;
 }
 
+// Whether a fragment whose texel has no alpha leaves the frame as it was under the layer's
+// blending; then the parts of a sprite without alpha need not be drawn.
+bool TransparentTexelsDrawNothing(const DrawLayer& layer) {
+    return layer.blendSource == GL_SRC_ALPHA &&
+           (layer.blendDestination == GL_ONE_MINUS_SRC_ALPHA || layer.blendDestination == GL_ONE);
+}
+
 bool ILFailed(const char* message) {
     if (ilGetError() == IL_NO_ERROR) {
         return false;
@@ -174,6 +181,12 @@ void GraphicsEngine::Render() {
     glEnableClientState(GL_COLOR_ARRAY);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
+    // Every corner of a sprite has the sprite's colour, so one colour per triangle gives the
+    // same pixels as colours blended across it, without the blending.
+    glShadeModel(GL_FLAT);
+    // Whether a pixel of the picture is a pixel of the window (no scaling to full screen).
+    const bool pixelForPixel = viewport.width == static_cast<int>(std::lround(screenWidth)) &&
+                               viewport.height == static_cast<int>(std::lround(screenHeight));
 
     for (const auto& [number, layer] : layers) {
         glBlendFunc(layer->blendSource, layer->blendDestination);
@@ -186,7 +199,12 @@ void GraphicsEngine::Render() {
                 continue;
             }
             glBindTexture(GL_TEXTURE_2D, glName);
-            BuildBatchVertices(batch, layer->colorMultiplier);
+            const BatchLook look = BuildBatchVertices(batch, layer->colorMultiplier,
+                                                      TransparentTexelsDrawNothing(*layer));
+            if (batchVertices.empty()) {
+                continue;
+            }
+            ApplyBatchState(*layer, *batch.sprites[0]->texture, look, pixelForPixel);
             const BatchVertex* first = batchVertices.data();
             glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->x);
             glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->u);
@@ -198,6 +216,8 @@ void GraphicsEngine::Render() {
         }
     }
 
+    glShadeModel(GL_SMOOTH);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
@@ -207,13 +227,48 @@ void GraphicsEngine::Render() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void GraphicsEngine::BuildBatchVertices(const TextureBatch& batch, const Color& tint) {
+void GraphicsEngine::ApplyBatchState(const DrawLayer& layer, const Texture& texture,
+                                     const BatchLook& look, bool pixelForPixel) {
+    // GL ignores a setting that does not change, so each batch states all it needs.
+    // Where every sprite of the batch samples texel centres only, nearest filtering gives the
+    // same pixels as linear, for less work; not in a picture scaled to the window, where
+    // samples fall between the centres.
+    const GLint filter = look.texelForPixel && pixelForPixel ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // An opaque texture drawn at full alpha with the usual blending gives its texels as they
+    // are: blending would only read the frame to weigh it by zero.
+    if (texture.opaque && look.opaque && layer.blendSource == GL_SRC_ALPHA &&
+        layer.blendDestination == GL_ONE_MINUS_SRC_ALPHA) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+    }
+    // Colours modulated by an all-white texture are the colours themselves: such a batch is
+    // drawn without the texture. Texels modulated by white are the texels themselves: such a
+    // batch takes them as they are, without a colour per corner.
+    if (texture.white) {
+        glDisable(GL_TEXTURE_2D);
+    } else {
+        glEnable(GL_TEXTURE_2D);
+    }
+    const bool replace = look.white && !texture.white;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
+    if (replace) {
+        glDisableClientState(GL_COLOR_ARRAY);
+    } else {
+        glEnableClientState(GL_COLOR_ARRAY);
+    }
+}
+
+GraphicsEngine::BatchLook GraphicsEngine::BuildBatchVertices(const TextureBatch& batch,
+                                                             const Color& tint, bool trim) {
     // The strip's two triangles, (0, 1, 2) and (2, 1, 3), as a list, so that quads can follow
     // one another in one draw call.
     constexpr int kCorners[6] = {0, 1, 2, 2, 1, 3};
     const float scale = displayScale;
-    batchVertices.resize(static_cast<std::size_t>(batch.visibleCount) * 6);
-    BatchVertex* out = batchVertices.data();
+    BatchLook look;
+    batchVertices.clear();
     for (std::uint32_t i = 0; i < batch.visibleCount; ++i) {
         const Sprite& sprite = *batch.sprites[i];
         // The matrix translate(-centre) * rotate(angle about z) * scale(scaleX, scaleY), with
@@ -234,19 +289,100 @@ void GraphicsEngine::BuildBatchVertices(const TextureBatch& batch, const Color& 
         const float b = sprite.blue * tint.b;
         const float a = sprite.alpha * tint.a;
         float uv[8];
-        sprite.GetDrawnTextureCoordinates(scale, uv);
-        for (const int corner : kCorners) {
-            const float vx = sprite.vertices[corner * 2];
-            const float vy = sprite.vertices[corner * 2 + 1];
-            *out++ = BatchVertex{xx * vx + xy * vy + tx,
-                                 yx * vx + yy * vy + ty,
-                                 uv[corner * 2],
-                                 uv[corner * 2 + 1],
-                                 r,
-                                 g,
-                                 b,
-                                 a};
+        look.texelForPixel = sprite.GetDrawnTextureCoordinates(scale, uv) && look.texelForPixel;
+        look.white = look.white && r == 1.0f && g == 1.0f && b == 1.0f && a == 1.0f;
+        look.opaque = look.opaque && a == 1.0f;
+        CoveredQuads quads;
+        FindCoveredQuads(sprite, uv, trim, quads);
+        for (int q = 0; q < quads.count; ++q) {
+            const float(&f)[4] = quads.fractions[q];
+            float corners[4][4];
+            for (int corner = 0; corner < 4; ++corner) {
+                // Corner 0 is the rectangle's (0, 0), 1 its (0, 1), 2 its (1, 0), 3 its (1, 1).
+                const float along = corner < 2 ? f[0] : f[2];
+                const float across = corner % 2 == 0 ? f[1] : f[3];
+                Lerp2(sprite.vertices, along, across, &corners[corner][0]);
+                Lerp2(uv, along, across, &corners[corner][2]);
+            }
+            for (const int corner : kCorners) {
+                const float* v = corners[corner];
+                batchVertices.push_back(BatchVertex{xx * v[0] + xy * v[1] + tx,
+                                                    yx * v[0] + yy * v[1] + ty, v[2], v[3], r, g, b,
+                                                    a});
+            }
         }
+    }
+    return look;
+}
+
+void GraphicsEngine::Lerp2(const float corners[8], float along, float across, float out[2]) {
+    // (1 - t) * p + t * q, which gives each corner exactly at t = 0 and t = 1, so that an
+    // untrimmed quad keeps its corners to the bit.
+    const auto lerp = [](float p, float q, float t) { return (1.0f - t) * p + t * q; };
+    for (int k = 0; k < 2; ++k) {
+        const float near = lerp(corners[0 + k], corners[4 + k], along);
+        const float far = lerp(corners[2 + k], corners[6 + k], along);
+        out[k] = lerp(near, far, across);
+    }
+}
+
+void GraphicsEngine::FindCoveredQuads(const Sprite& sprite, const float uv[8], bool trim,
+                                      CoveredQuads& quads) {
+    const Texture& texture = *sprite.texture;
+    // Texel coordinates at the rectangle's corners 0 and 2 (across) and 0 and 1 (down).
+    const float s0 = uv[0] * static_cast<float>(texture.width);
+    const float s1 = uv[4] * static_cast<float>(texture.width);
+    const float t0 = uv[1] * static_cast<float>(texture.height);
+    const float t1 = uv[3] * static_cast<float>(texture.height);
+    quads.count = 0;
+    if (!trim || sprite.coveredTexture != sprite.texture || sprite.coveredPartCount == 0 ||
+        s0 == s1 || t0 == t1) {
+        const float all[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        std::copy_n(all, 4, quads.fractions[0]);
+        quads.count = 1;
+        return;
+    }
+    // A turned sprite is drawn as one quad over all its parts, so that no two quads meet along
+    // a slanted edge (their shared pixels must be drawn once).
+    float whole[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool any = false;
+    const bool oneQuad = sprite.angle != 0.0f;
+    for (int p = 0; p < sprite.coveredPartCount; ++p) {
+        const float* part = sprite.coveredParts[p];
+        if (part[0] >= part[2] || part[1] >= part[3]) {
+            continue;
+        }
+        if (oneQuad) {
+            for (int k = 0; k < 2; ++k) {
+                whole[k] = any ? std::min(whole[k], part[k]) : part[k];
+                whole[k + 2] = any ? std::max(whole[k + 2], part[k + 2]) : part[k + 2];
+            }
+            any = true;
+            continue;
+        }
+        AddCoveredQuad(part, s0, s1, t0, t1, quads);
+    }
+    if (any) {
+        AddCoveredQuad(whole, s0, s1, t0, t1, quads);
+    }
+}
+
+void GraphicsEngine::AddCoveredQuad(const float part[4], float s0, float s1, float t0, float t1,
+                                    CoveredQuads& quads) {
+    const auto fraction = [](float at, float from, float to) {
+        return std::clamp((at - from) / (to - from), 0.0f, 1.0f);
+    };
+    const float a = fraction(part[0], s0, s1);
+    const float b = fraction(part[2], s0, s1);
+    const float c = fraction(part[1], t0, t1);
+    const float d = fraction(part[3], t0, t1);
+    float* f = quads.fractions[quads.count];
+    f[0] = std::min(a, b);
+    f[2] = std::max(a, b);
+    f[1] = std::min(c, d);
+    f[3] = std::max(c, d);
+    if (f[0] < f[2] && f[1] < f[3]) {
+        ++quads.count;
     }
 }
 

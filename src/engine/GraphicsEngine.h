@@ -104,10 +104,40 @@ private:
     // The layer's batch for that GL texture; a missing one is made, from a spare when there is
     // one.
     TextureBatch& BatchFor(DrawLayer& layer, std::uint32_t glName);
-    // Fills batchVertices with the two triangles of each visible sprite of the batch, in drawing
+    // The parts of one sprite's quad to draw, as fractions of the quad along its texture
+    // rectangle: (from, down, to, down to) with 0 at corner 0.
+    struct CoveredQuads {
+        int count = 0;
+        float fractions[Sprite::kMaxCoveredParts][4];
+    };
+
+    // Fills batchVertices with two triangles for each visible sprite of the batch, in drawing
     // order: the corners transformed as the sprite's translate-rotate-scale would, coloured with
-    // the sprite colour times the layer tint.
-    void BuildBatchVertices(const TextureBatch& batch, const Color& tint);
+    // the sprite colour times the layer tint. With trim, only over the sprite's covered parts
+    // (the rest would draw nothing), as quads cut from the sprite's with the texture coordinates
+    // cut alike, so that every drawn pixel samples the same place.
+    struct BatchLook {
+        bool texelForPixel = true;  // every sprite drawn texel for pixel on both axes
+        bool white = true;          // every sprite's colour times the tint is exactly white
+        bool opaque = true;         // every sprite's alpha times the tint's is exactly 1
+    };
+    BatchLook BuildBatchVertices(const TextureBatch& batch, const Color& tint, bool trim);
+    // Filter, blending and texture function for one batch: nearest filtering where every
+    // sprite is drawn texel for pixel (and the picture is not scaled), no blending where an opaque
+    // texture is drawn at full alpha with the usual factors, the texels as they are where every
+    // sprite is white, and no texture at all where it is all white; each gives the same pixels as
+    // linear filtering, blending and modulation would.
+    static void ApplyBatchState(const DrawLayer& layer, const Texture& texture,
+                                const BatchLook& look, bool pixelForPixel);
+    // The quads to draw of a sprite whose drawn texture coordinates are uv.
+    static void FindCoveredQuads(const Sprite& sprite, const float uv[8], bool trim,
+                                 CoveredQuads& quads);
+    // Adds the quad of a covered part (texels) of a rectangle whose corners sample s0..s1
+    // across and t0..t1 down, unless it is empty.
+    static void AddCoveredQuad(const float part[4], float s0, float s1, float t0, float t1,
+                               CoveredQuads& quads);
+    // The point at (along, across) of the quad with corners in strip order (x, y pairs).
+    static void Lerp2(const float corners[8], float along, float across, float out[2]);
 
     PixelRect viewport{0, 0, 1024, 768};
     // Column-major view matrix shared by all layers: identity with translation (W / H, 1, 0).

@@ -104,9 +104,51 @@ void Sprite::SetTextureRect(float x, float y, float w, float h) {
         textureCoordinates[i] = coordinates[i];
         insetTextureCoordinates[i] = inset[i];
     }
+    FindCoveredParts(std::min(x, x + w), std::min(y, y + h), std::max(x, x + w),
+                     std::max(y, y + h));
 }
 
-void Sprite::GetDrawnTextureCoordinates(float displayScale, float out[8]) const {
+void Sprite::FindCoveredParts(float left, float top, float right, float bottom) {
+    constexpr float kColumnTexels = 128.0f;
+    const int count = std::clamp(static_cast<int>(std::ceil((right - left) / kColumnTexels)), 1,
+                                 kMaxCoveredParts);
+    coveredTexture = texture;
+    // A rectangle reaching beyond the image shows texels wrapped around from the far side: it
+    // is drawn whole.
+    if (left < 0.0f || top < 0.0f || right > static_cast<float>(texture->width) ||
+        bottom > static_cast<float>(texture->height)) {
+        coveredPartCount = 0;
+        return;
+    }
+    coveredPartCount = static_cast<std::uint8_t>(count);
+    const int rectLeft = static_cast<int>(std::floor(left));
+    const int rectRight = static_cast<int>(std::ceil(right));
+    for (int i = 0; i < count; ++i) {
+        const float columnLeft = left + (right - left) * static_cast<float>(i) / count;
+        const float columnRight =
+            i + 1 == count ? right : left + (right - left) * static_cast<float>(i + 1) / count;
+        float* part = coveredParts[i];
+        // The texels a sample inside the column may read: one more on each side, except beyond
+        // the rectangle, which drawing never reads (its coordinates are inset, or each sample
+        // falls on a texel's centre).
+        int box[4];
+        if (!texture->FindCoveredBox(
+                std::max(static_cast<int>(std::floor(columnLeft)) - 1, rectLeft),
+                static_cast<int>(std::floor(top)),
+                std::min(static_cast<int>(std::ceil(columnRight)) + 1, rectRight),
+                static_cast<int>(std::ceil(bottom)), box)) {
+            part[0] = part[2] = columnLeft;
+            part[1] = part[3] = top;
+            continue;
+        }
+        part[0] = std::max(columnLeft, static_cast<float>(box[0] - 1));
+        part[1] = std::max(top, static_cast<float>(box[1] - 1));
+        part[2] = std::min(columnRight, static_cast<float>(box[2] + 1));
+        part[3] = std::min(bottom, static_cast<float>(box[3] + 1));
+    }
+}
+
+bool Sprite::GetDrawnTextureCoordinates(float displayScale, float out[8]) const {
     const float k = PixelToGL();
     const float w = std::fabs(width * scaleX) * displayScale;
     const float h = std::fabs(height * scaleY) * displayScale;
@@ -118,14 +160,15 @@ void Sprite::GetDrawnTextureCoordinates(float displayScale, float out[8]) const 
                           static_cast<float>(texture->width);
     const float texelsY = std::fabs(textureCoordinates[3] - textureCoordinates[1]) *
                           static_cast<float>(texture->height);
-    const float* us =
-        unturned && TexelForPixel(left, w, texelsX) ? textureCoordinates : insetTextureCoordinates;
-    const float* vs =
-        unturned && TexelForPixel(top, h, texelsY) ? textureCoordinates : insetTextureCoordinates;
+    const bool exactX = unturned && TexelForPixel(left, w, texelsX);
+    const bool exactY = unturned && TexelForPixel(top, h, texelsY);
+    const float* us = exactX ? textureCoordinates : insetTextureCoordinates;
+    const float* vs = exactY ? textureCoordinates : insetTextureCoordinates;
     for (int i = 0; i < 8; i += 2) {
         out[i] = us[i];
         out[i + 1] = vs[i + 1];
     }
+    return exactX && exactY;
 }
 
 Vector2 Sprite::GetPosition() const {

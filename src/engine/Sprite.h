@@ -32,6 +32,15 @@ struct Sprite {
     float textureCoordinates[8] = {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
     // The same rectangle with each edge half a texel inside it (see GetDrawnTextureCoordinates).
     float insetTextureCoordinates[8] = {1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    // The parts of the texture rectangle outside of which every sample the rectangle's drawing
+    // takes reads only texels without alpha (see SetTextureRect), in texels (left, top, right,
+    // bottom): columns side by side from the rectangle's left edge, an empty part with
+    // left >= right. Valid while coveredTexture is the texture; otherwise the whole rectangle
+    // counts as covered.
+    static constexpr int kMaxCoveredParts = 8;
+    float coveredParts[kMaxCoveredParts][4] = {};
+    std::uint8_t coveredPartCount = 0;
+    const Texture* coveredTexture = nullptr;
     DrawLayer* layer = nullptr;  // the layer whose batch holds the sprite, or null
     // Kept by the TextureBatch that holds the sprite, so that it finds the sprite without a
     // search: the stamp given when the sprite last became visible there (stamps rise along the
@@ -53,7 +62,10 @@ struct Sprite {
     // new anchor (the centre moves by half the scaled size). No change when equal.
     void SetCentered(bool value);
     // Source rectangle in texture pixels, origin at the image's top-left corner; a negative width
-    // mirrors. Does nothing without a texture.
+    // mirrors. Does nothing without a texture. Also finds the rectangle's covered parts: a
+    // rectangle wider than 128 texels is cut into up to eight columns, and each keeps the box of
+    // its texels with alpha, widened by one texel on every side (linear filtering reads the
+    // texels up to one away from a sample), within the column.
     void SetTextureRect(float x, float y, float w, float h);
     // The texture coordinates to draw with, in the order of textureCoordinates. Linear filtering
     // blends the texels around each sample, so a sample within half a texel of the rectangle's
@@ -61,8 +73,14 @@ struct Sprite {
     // or, through wrapping, the far edge of the image. So the rectangle's edges are drawn half a
     // texel inside, except along an axis on which the sprite is drawn texel for pixel (unturned,
     // as many pixels across as the rectangle has texels, its edges on whole pixels): every pixel
-    // there samples a texel's centre, and the picture stays exact. Needs a texture.
-    void GetDrawnTextureCoordinates(float displayScale, float out[8]) const;
+    // there samples a texel's centre, and the picture stays exact. Needs a texture. Returns
+    // whether both axes are drawn texel for pixel, where nearest filtering gives the same
+    // pixels as linear.
+    bool GetDrawnTextureCoordinates(float displayScale, float out[8]) const;
     // The quad's centre in virtual pixels, whatever the anchoring.
     Vector2 GetPosition() const;
+
+private:
+    // Fills coveredParts for the rectangle of texels [left, right) x [top, bottom).
+    void FindCoveredParts(float left, float top, float right, float bottom);
 };

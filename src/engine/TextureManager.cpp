@@ -132,8 +132,13 @@ Texture* GraphicsEngine::LoadTexture(const std::u16string& name) {
             failed = true;
         }
     }
+    auto texture = std::make_unique<Texture>();
     if (!failed) {
         glName = Upload(name);
+        texture->width = static_cast<std::uint32_t>(width);
+        texture->height = static_cast<std::uint32_t>(height);
+        // Which texels hold anything, so that sprites are drawn over those parts only.
+        texture->RecordCoverage(ilGetData());
     }
     if (imageCreated) {
         ilDeleteImages(1, &image);
@@ -144,10 +149,7 @@ Texture* GraphicsEngine::LoadTexture(const std::u16string& name) {
         textureLoadFailed = true;
         return nullptr;
     }
-    auto texture = std::make_unique<Texture>();
     texture->glName = glName;
-    texture->width = static_cast<std::uint32_t>(width);
-    texture->height = static_cast<std::uint32_t>(height);
     texture->reciprocalWidth = 1.0f / static_cast<float>(width);
     texture->reciprocalHeight = 1.0f / static_cast<float>(height);
     Texture* record = texture.get();

@@ -7,6 +7,7 @@ crow_gtest(engine_graphics_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/GraphicsEngineTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/TextureManagerTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/DrawableObjectTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/SpriteTrimTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/FifoGuard.cpp
   LIBS crow_test_support crow_engine crow_app
   WORKDIR ${gfx_run_dir}
