@@ -161,7 +161,10 @@ std::string HighScoreServer::Client(const httplib::Request& request) const {
     std::string forwardedFor;
     const std::size_t lines = request.get_header_value_count("X-Forwarded-For");
     for (std::size_t i = 0; i < lines; ++i) {
-        forwardedFor += (i > 0 ? "," : "") + request.get_header_value("X-Forwarded-For", i);
+        if (i > 0) {
+            forwardedFor += ',';
+        }
+        forwardedFor += request.get_header_value("X-Forwarded-For", i);
     }
     return ClientAddress::Of(request.remote_addr, forwardedFor, settings_.trustedProxies);
 }
