@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "CalendarKeys.h"
+#include "SqliteCheckpointer.h"
 
 namespace crow::server {
 
@@ -14,13 +15,11 @@ namespace {
 // Bounded wait for a lock held by another connection (or another process on the same file).
 constexpr int kBusyTimeoutMs = 5000;
 
-// The write-ahead log is checkpointed into the database once it holds this many pages (SQLite's
-// own default), and cut back to kWalSizeLimit bytes whenever it starts over. Readers that keep
-// reading hold back the passive checkpoints; at kWalRestartPages the writer waits (within the
-// busy timeout) for them to move on, so that the log can start over instead of growing.
-constexpr int kWalCheckpointPages = 1000;
-constexpr int kWalRestartPages = 4 * kWalCheckpointPages;
+// The write-ahead log is cut back to this many bytes whenever it starts over. When readers hold
+// it back until it reaches kWalRestartPages pages (16 MiB), the writer itself waits for them to
+// move on (within the busy timeout), so that it can start over instead of growing.
 constexpr sqlite3_int64 kWalSizeLimit = 4 * 1024 * 1024;
+constexpr int kWalRestartPages = 4000;
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS highscores ("
@@ -144,13 +143,14 @@ private:
     sqlite3_stmt* statement_;
 };
 
-// Runs after every commit of the writer with the log's length in pages; it takes the place of
-// SQLite's automatic checkpoint.
-int CheckpointAfterCommit(void*, sqlite3* db, const char* schema, int pages) {
+// Runs after every commit of the writer with the log's length in pages, in place of SQLite's
+// automatic checkpoint, which would copy the log in the committing request's time: the
+// checkpointer's thread copies it.
+int AfterCommit(void* checkpointer, sqlite3* db, const char* schema, int pages) {
     if (pages >= kWalRestartPages) {
         sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-    } else if (pages >= kWalCheckpointPages) {
-        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else {
+        static_cast<SqliteCheckpointer*>(checkpointer)->Committed(pages);
     }
     return SQLITE_OK;
 }
@@ -162,6 +162,9 @@ struct SqliteStore::Connection {
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* savepoint = nullptr;
+    sqlite3_stmt* release = nullptr;
+    sqlite3_stmt* rollbackTo = nullptr;
     sqlite3_stmt* places = nullptr;
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* repeat = nullptr;
@@ -174,8 +177,9 @@ struct SqliteStore::Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
-        for (sqlite3_stmt* statement : {begin, commit, rollback, places, insert, repeat, limitCount,
-                                        limitNote, limitPrune, top[0], top[1], top[2]}) {
+        for (sqlite3_stmt* statement :
+             {begin, commit, rollback, savepoint, release, rollbackTo, places, insert, repeat,
+              limitCount, limitNote, limitPrune, top[0], top[1], top[2]}) {
             sqlite3_finalize(statement);
         }
         sqlite3_close(db);
@@ -215,6 +219,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     if (!store->writer_) {
         return nullptr;
     }
+    store->checkpointer_ = SqliteCheckpointer::Start(path, store->writeLock_, error);
+    if (!store->checkpointer_) {
+        return nullptr;
+    }
+    sqlite3_wal_hook(store->writer_->db, AfterCommit, store->checkpointer_.get());
     return store;
 }
 
@@ -259,10 +268,12 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
             sqlite3_free(message);
             return nullptr;
         }
-        sqlite3_wal_hook(connection->db, CheckpointAfterCommit, nullptr);
         if (!connection->Prepare("BEGIN IMMEDIATE", connection->begin, error) ||
             !connection->Prepare("COMMIT", connection->commit, error) ||
             !connection->Prepare("ROLLBACK", connection->rollback, error) ||
+            !connection->Prepare("SAVEPOINT submission", connection->savepoint, error) ||
+            !connection->Prepare("RELEASE submission", connection->release, error) ||
+            !connection->Prepare("ROLLBACK TO submission", connection->rollbackTo, error) ||
             !connection->Prepare(PlacesSql(), connection->places, error) ||
             !connection->Prepare("INSERT INTO highscores"
                                  " (name, score, token, created_us, day_key, month_key, address,"
@@ -295,17 +306,84 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connect(bool writer,
 
 SubmitOutcome SqliteStore::Submit(const NewScore& entry, int perMinute, Placement& placement,
                                   std::string& error) {
-    const CalendarKeys keys = CalendarKeys::At(entry.at);
-    const sqlite3_int64 created = entry.at.time_since_epoch().count();
+    Pending mine;
+    mine.entry = &entry;
+    mine.perMinute = perMinute;
+    std::unique_lock lock(queueLock_);
+    ++submitting_;
+    queue_.push_back(&mine);
+    // Submissions that arrive while a batch is written wait for it; the first of them to see
+    // the writer free then writes all that have queued up, its own among them.
+    while (!mine.done) {
+        if (writing_) {
+            written_.wait(lock);
+            continue;
+        }
+        writing_ = true;
+        std::vector<Pending*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        WriteBatch(batch);
+        lock.lock();
+        for (Pending* pending : batch) {
+            pending->done = true;
+        }
+        writing_ = false;
+        written_.notify_all();
+    }
+    --submitting_;
+    placement = mine.placement;
+    error = std::move(mine.error);
+    return mine.outcome;
+}
 
+void SqliteStore::WriteBatch(const std::vector<Pending*>& batch) {
     std::lock_guard lock(writeLock_);
     Connection& db = *writer_;
-    if (!db.Run(db.begin, error)) {
-        return SubmitOutcome::Failed;
+    std::string error;
+    bool ok = db.Run(db.begin, error);
+    for (std::size_t i = 0; ok && i < batch.size(); ++i) {
+        Pending& pending = *batch[i];
+        // Each submission in a savepoint of its own, so that one that fails or is refused
+        // leaves nothing behind while the others of the batch are kept.
+        ok = db.Run(db.savepoint, error);
+        if (ok) {
+            pending.outcome =
+                StoreOne(*pending.entry, pending.perMinute, pending.placement, pending.error);
+            ok = (pending.outcome == SubmitOutcome::Stored ||
+                  (!sqlite3_get_autocommit(db.db) && db.Run(db.rollbackTo, error))) &&
+                 db.Run(db.release, error);
+        }
+        // SQLite may have rolled the whole transaction back after a failure.
+        ok = ok && !sqlite3_get_autocommit(db.db);
     }
+    if (ok && db.Run(db.commit, error)) {
+        return;
+    }
+    if (error.empty()) {
+        error = db.Error("batch");
+    }
+    // Nothing of the batch is kept, and a repeat or a refusal may have been judged by entries
+    // that are now gone: each submission fails.
+    if (!sqlite3_get_autocommit(db.db)) {
+        std::string ignored;
+        db.Run(db.rollback, ignored);
+    }
+    for (Pending* pending : batch) {
+        pending->outcome = SubmitOutcome::Failed;
+        if (pending->error.empty()) {
+            pending->error = error;
+        }
+    }
+}
+
+SubmitOutcome SqliteStore::StoreOne(const NewScore& entry, int perMinute, Placement& placement,
+                                    std::string& error) {
+    const CalendarKeys keys = CalendarKeys::At(entry.at);
+    const sqlite3_int64 created = entry.at.time_since_epoch().count();
+    Connection& db = *writer_;
     bool ok = true;
     bool limited = false;
-    bool repeated = false;
     if (!entry.submissionId.empty()) {
         StatementUse use(db.repeat);
         BindText(db.repeat, 1, entry.submissionId);
@@ -313,18 +391,14 @@ SubmitOutcome SqliteStore::Submit(const NewScore& entry, int perMinute, Placemen
         if (step == SQLITE_ROW) {
             placement = {sqlite3_column_int(db.repeat, 0), sqlite3_column_int(db.repeat, 1),
                          sqlite3_column_int(db.repeat, 2)};
-            repeated = true;
-        } else if (step != SQLITE_DONE) {
+            return SubmitOutcome::Repeated;
+        }
+        if (step != SQLITE_DONE) {
             error = db.Error("repeat");
-            ok = false;
+            return SubmitOutcome::Failed;
         }
     }
-    if (repeated) {
-        std::string ignored;
-        db.Run(db.rollback, ignored);
-        return SubmitOutcome::Repeated;
-    }
-    if (ok && perMinute > 0) {
+    if (perMinute > 0) {
         // BEGIN IMMEDIATE holds the file's write lock, so the count cannot change under us.
         ok = false;
         {
@@ -398,13 +472,8 @@ SubmitOutcome SqliteStore::Submit(const NewScore& entry, int perMinute, Placemen
             error = db.Error("insert");
         }
     }
-    if (ok && db.Run(db.commit, error)) {
+    if (ok) {
         return SubmitOutcome::Stored;
-    }
-    // A failed COMMIT may already have rolled back; only an open transaction needs it.
-    if (!sqlite3_get_autocommit(db.db)) {
-        std::string ignored;
-        db.Run(db.rollback, ignored);
     }
     return limited ? SubmitOutcome::Limited : SubmitOutcome::Failed;
 }
@@ -538,6 +607,15 @@ bool SqliteStore::Select(const std::string& sql, const std::function<void(sqlite
     }
     sqlite3_finalize(statement);
     return ok;
+}
+
+void SqliteStore::WaitForCheckpoints() {
+    checkpointer_->WaitIdle();
+}
+
+std::size_t SqliteStore::Submitting() {
+    std::lock_guard lock(queueLock_);
+    return submitting_;
 }
 
 std::string SqliteStore::Describe() const {
