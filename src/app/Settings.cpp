@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "app/AtomicFile.h"
 #include "app/ErrorLog.h"
 #include "app/RegularFile.h"
+#include "app/UserFolder.h"
 
 namespace {
 
@@ -94,18 +94,8 @@ std::string Format(const Settings& settings) {
 }  // namespace
 
 fs::path Settings::DefaultPath() {
-    fs::path base;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && fs::path(config).is_absolute()) {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || *home == '\0') {
-            return {};
-        }
-        base = fs::path(home) / ".config";
-    }
-    return base / "crow-of-tarnvik" / "settings";
+    const fs::path folder = UserFolder("XDG_CONFIG_HOME", ".config");
+    return folder.empty() ? fs::path() : folder / "settings";
 }
 
 Settings Settings::Load(const fs::path& path) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -11,6 +10,7 @@
 #include "app/AtomicFile.h"
 #include "app/ErrorLog.h"
 #include "app/RegularFile.h"
+#include "app/UserFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -162,18 +162,8 @@ std::vector<PendingScore> Parse(std::string_view text, std::string& damage) {
 }  // namespace
 
 fs::path PendingScoreFile::DefaultPath() {
-    fs::path base;
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && fs::path(data).is_absolute()) {
-        base = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || *home == '\0') {
-            return {};
-        }
-        base = fs::path(home) / ".local" / "share";
-    }
-    return base / "crow-of-tarnvik" / kFileName;
+    const fs::path folder = UserFolder("XDG_DATA_HOME", ".local/share");
+    return folder.empty() ? fs::path() : folder / kFileName;
 }
 
 PendingScoreFile::PendingScoreFile(fs::path file) : path(std::move(file)) {}

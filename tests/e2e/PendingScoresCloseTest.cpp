@@ -22,10 +22,7 @@ TEST_F(PendingScoresClose, ClosingOnTheGameCompleteScreenKeepsTheScoreLocallyAnd
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(WaitForMenu(*game));
     ASSERT_NE(OpenShop(*game), nullptr);
-    ASSERT_NE(StartRound(*game), nullptr);
-    GameSession::Get().round = 19;
-    ASSERT_TRUE(ShootUntilScored(*game));
-    StateGameComplete* complete = WaitForGameComplete(*game);
+    StateGameComplete* complete = PlayLastRound(*game);
     ASSERT_NE(complete, nullptr);
     TypeName(*game, *complete, u"Closing Cal");
     // With any round bonus not yet counted in.

@@ -228,10 +228,7 @@ TEST_F(PendingScoresGame, AScoreTheServiceMissedIsSentAtTheNextStartAndStoredOnc
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(WaitForMenu(*game));
     ASSERT_NE(OpenShop(*game), nullptr);
-    ASSERT_NE(StartRound(*game), nullptr);
-    GameSession::Get().round = 19;
-    ASSERT_TRUE(ShootUntilScored(*game));
-    StateGameComplete* complete = WaitForGameComplete(*game);
+    StateGameComplete* complete = PlayLastRound(*game);
     ASSERT_NE(complete, nullptr);
     TypeName(*game, *complete, u"Pending Ann");
     ASSERT_TRUE(ClickButton(*game, complete->GetSubmitButton()));

@@ -17,7 +17,6 @@
 #include "screens/StateGameComplete.h"
 #include "ui/IUITextbox.h"
 #include "ui/UIRoot.h"
-#include "weapons/GameSession.h"
 
 namespace {
 
@@ -72,10 +71,7 @@ TEST_F(SoundKeysInGame, KeysSetTheMasterGainAndTheFileButNotWhileANameIsTyped) {
 
     // To the name box at the end of a game: one round, the last one.
     ASSERT_NE(OpenShop(*game), nullptr);
-    ASSERT_NE(StartRound(*game), nullptr);
-    GameSession::Get().round = 19;
-    ASSERT_TRUE(ShootUntilScored(*game));
-    StateGameComplete* complete = WaitForGameComplete(*game);
+    StateGameComplete* complete = PlayLastRound(*game);
     ASSERT_NE(complete, nullptr);
     TypeName(*game, *complete, u"Tom");
     ASSERT_EQ(focusedTextbox, complete->GetNameBox()) << "the name box should have the keyboard";

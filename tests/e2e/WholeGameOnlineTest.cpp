@@ -19,7 +19,6 @@
 #include "ui/IUIButton.h"
 #include "ui/IUIText.h"
 #include "ui/LoadingWindow.h"
-#include "weapons/GameSession.h"
 
 class WholeGameOnline : public ScriptedRunTest {};
 
@@ -36,10 +35,7 @@ TEST_F(WholeGameOnline, SubmittedScoreShowsItsPlacementAndLeadsToTheLists) {
     const std::string shots = ScreenshotFolder();
     ASSERT_TRUE(WaitForMenu(*game));
     ASSERT_NE(OpenShop(*game), nullptr);
-    ASSERT_NE(StartRound(*game), nullptr);
-    GameSession::Get().round = 19;
-    ASSERT_TRUE(ShootUntilScored(*game));
-    StateGameComplete* complete = WaitForGameComplete(*game);
+    StateGameComplete* complete = PlayLastRound(*game);
     ASSERT_NE(complete, nullptr);
     TypeName(*game, *complete, u"Online Tester");
 

@@ -108,6 +108,17 @@ StateGameComplete* WaitForGameComplete(ScriptedRun& run) {
     return WaitForScreen<StateGameComplete>(run, 60.0f);
 }
 
+StateGameComplete* PlayLastRound(ScriptedRun& run) {
+    if (StartRound(run) == nullptr) {
+        return nullptr;
+    }
+    GameSession::Get().round = 19;
+    if (!ShootUntilScored(run)) {
+        return nullptr;
+    }
+    return WaitForGameComplete(run);
+}
+
 void TypeName(ScriptedRun& run, StateGameComplete& screen, const std::u16string& name) {
     IUITextbox* box = screen.GetNameBox();
     const Vector2 corner = box->GetPosition();

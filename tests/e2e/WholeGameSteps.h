@@ -30,6 +30,9 @@ StatePlay* StartRound(ScriptedRun& run);
 bool ShootUntilScored(ScriptedRun& run);
 // Runs until the game-complete screen is current and has arrived.
 StateGameComplete* WaitForGameComplete(ScriptedRun& run);
+// From the shop: starts a round as the last of the game, shoots until it scores and waits for the
+// game-complete screen once the flock has gone.
+StateGameComplete* PlayLastRound(ScriptedRun& run);
 // Clicks into the name box, clears it with Backspace and types the name.
 void TypeName(ScriptedRun& run, StateGameComplete& screen, const std::u16string& name);
 // Whether any cell of the list shows exactly this text.
