@@ -95,6 +95,19 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
+void polygon(cairo_t* cr, std::initializer_list<Pt> points) {
+    bool first = true;
+    for (const Pt& p : points) {
+        if (first) {
+            cairo_move_to(cr, p.x, p.y);
+            first = false;
+        } else {
+            cairo_line_to(cr, p.x, p.y);
+        }
+    }
+    cairo_close_path(cr);
+}
+
 void fillWith(cairo_t* cr, Color c) {
     setColor(cr, c);
     cairo_fill(cr);

@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include <initializer_list>
+
+#include "Geometry.h"
 #include "Image.h"
 
 struct Color {
@@ -43,6 +46,8 @@ private:
 // Path and paint helpers on a context.
 void setColor(cairo_t* cr, Color c);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A closed path through the points, in order.
+void polygon(cairo_t* cr, std::initializer_list<Pt> points);
 void fillWith(cairo_t* cr, Color c);  // fill the current path and clear it
 void strokeWith(cairo_t* cr, Color c, double width);
 // Vertical linear gradient from `top` at y0 to `bottom` at y1 as the current source.

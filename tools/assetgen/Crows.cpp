@@ -38,19 +38,6 @@ void ellipse(cairo_t* cr, Pt c, double rx, double ry, double angle) {
     cairo_restore(cr);
 }
 
-void polygon(cairo_t* cr, std::initializer_list<Pt> pts) {
-    bool first = true;
-    for (Pt p : pts) {
-        if (first) {
-            cairo_move_to(cr, p.x, p.y);
-            first = false;
-        } else {
-            cairo_line_to(cr, p.x, p.y);
-        }
-    }
-    cairo_close_path(cr);
-}
-
 // Draws one perched crow into the cell whose top-left corner is (ox, oy), w wide.
 void perchedCrow(cairo_t* cr, double ox, double oy, double w, const Perched& p, Color ink,
                  Color sheen) {

@@ -1,7 +1,5 @@
 #include "Icon.h"
 
-#include <initializer_list>
-
 #include "Canvas.h"
 #include "Crows.h"
 #include "Geometry.h"
@@ -12,38 +10,25 @@ namespace {
 constexpr double kInset = 10.0, kSide = 236.0, kCorner = 46.0;
 const Color kRoofs = rgb(30, 24, 40);
 
-void closedPath(cairo_t* cr, std::initializer_list<Pt> points) {
-    bool first = true;
-    for (const Pt& p : points) {
-        if (first) {
-            cairo_move_to(cr, p.x, p.y);
-            first = false;
-        } else {
-            cairo_line_to(cr, p.x, p.y);
-        }
-    }
-    cairo_close_path(cr);
-}
-
 // The town's roofline across the foot of the plate: two gabled houses, a chimney and a church
 // spire, in the silhouette colour of the town.
 void roofline(cairo_t* cr) {
-    closedPath(cr, {{0, 256},
-                    {0, 212},
-                    {30, 190},
-                    {62, 212},
-                    {62, 204},
-                    {150, 204},
-                    {150, 214},
-                    {176, 196},
-                    {176, 150},
-                    {184, 104},
-                    {192, 150},
-                    {192, 196},
-                    {214, 214},
-                    {232, 198},
-                    {256, 214},
-                    {256, 256}});
+    polygon(cr, {{0, 256},
+                 {0, 212},
+                 {30, 190},
+                 {62, 212},
+                 {62, 204},
+                 {150, 204},
+                 {150, 214},
+                 {176, 196},
+                 {176, 150},
+                 {184, 104},
+                 {192, 150},
+                 {192, 196},
+                 {214, 214},
+                 {232, 198},
+                 {256, 214},
+                 {256, 256}});
     cairo_rectangle(cr, 120, 188, 10, 18);
     fillWith(cr, kRoofs);
 }
