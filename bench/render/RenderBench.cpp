@@ -26,6 +26,7 @@
 #include "engine/GraphicsEngine.h"
 #include "engine/Sprite.h"
 #include "support/PngWriter.h"
+#include "support/WholeQuad.h"
 
 namespace {
 
@@ -128,18 +129,7 @@ void RenderPerSprite() {
         for (const auto& [glName, batch] : layer->batches) {
             BindLinear(glName);
             for (std::uint32_t i = 0; i < batch.visibleCount; ++i) {
-                const Sprite* sprite = batch.sprites[i];
-                glLoadMatrixf(layer->viewMatrix);
-                glColor4f(sprite->red * tint.r, sprite->green * tint.g, sprite->blue * tint.b,
-                          sprite->alpha * tint.a);
-                glTranslatef(-sprite->centreX * scale, -sprite->centreY * scale, 1.0f);
-                glRotatef(sprite->angle, 0.0f, 0.0f, 1.0f);
-                glScalef(sprite->scaleX * scale, sprite->scaleY * scale, 1.0f);
-                float uv[8];
-                sprite->GetDrawnTextureCoordinates(scale, uv);
-                glVertexPointer(2, GL_FLOAT, 0, sprite->vertices);
-                glTexCoordPointer(2, GL_FLOAT, 0, uv);
-                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                DrawSpriteAsWholeQuad(*batch.sprites[i], tint, scale);
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "engine/Texture.h"
 #include "support/GLWindow.h"
 #include "support/PngWriter.h"
+#include "support/WholeQuad.h"
 
 namespace {
 
@@ -119,16 +120,7 @@ void DrawWholeQuad(const Sprite& sprite) {
     glBindTexture(GL_TEXTURE_2D, sprite.texture->glName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glLoadMatrixf(sprite.layer->viewMatrix);
-    glColor4f(sprite.red, sprite.green, sprite.blue, sprite.alpha);
-    glTranslatef(-sprite.centreX, -sprite.centreY, 1.0f);
-    glRotatef(sprite.angle, 0.0f, 0.0f, 1.0f);
-    glScalef(sprite.scaleX, sprite.scaleY, 1.0f);
-    float uv[8];
-    sprite.GetDrawnTextureCoordinates(1.0f, uv);
-    glVertexPointer(2, GL_FLOAT, 0, sprite.vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, uv);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    DrawSpriteAsWholeQuad(sprite, Color{}, 1.0f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
