@@ -5,6 +5,7 @@
 #include <IL/ilu.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -181,9 +182,6 @@ void GraphicsEngine::Render() {
     glEnableClientState(GL_COLOR_ARRAY);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
-    // Every corner of a sprite has the sprite's colour, so one colour per triangle gives the
-    // same pixels as colours blended across it, without the blending.
-    glShadeModel(GL_FLAT);
     // Whether a pixel of the picture is a pixel of the window (no scaling to full screen).
     const bool pixelForPixel = viewport.width == static_cast<int>(std::lround(screenWidth)) &&
                                viewport.height == static_cast<int>(std::lround(screenHeight));
@@ -247,12 +245,16 @@ void GraphicsEngine::ApplyBatchState(const DrawLayer& layer, const Texture& text
     // Colours modulated by an all-white texture are the colours themselves: such a batch is
     // drawn without the texture. Texels modulated by white are the texels themselves: such a
     // batch takes them as they are, without a colour per corner.
-    if (texture.white) {
+    // A batch drawn as its texture's colour ramp samples no texture and shades the colours.
+    if (texture.white || look.ramp) {
         glDisable(GL_TEXTURE_2D);
     } else {
         glEnable(GL_TEXTURE_2D);
     }
-    const bool replace = look.white && !texture.white;
+    // Every corner of a sprite has the sprite's colour, so one colour per triangle gives the
+    // same pixels as colours blended across it, without the blending; a ramp's are blended.
+    glShadeModel(look.ramp ? GL_SMOOTH : GL_FLAT);
+    const bool replace = look.white && !texture.white && !look.ramp;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
     if (replace) {
         glDisableClientState(GL_COLOR_ARRAY);
@@ -268,6 +270,7 @@ GraphicsEngine::BatchLook GraphicsEngine::BuildBatchVertices(const TextureBatch&
     constexpr int kCorners[6] = {0, 1, 2, 2, 1, 3};
     const float scale = displayScale;
     BatchLook look;
+    look.ramp = DrawsAsRamp(batch);
     batchVertices.clear();
     for (std::uint32_t i = 0; i < batch.visibleCount; ++i) {
         const Sprite& sprite = *batch.sprites[i];
@@ -292,10 +295,10 @@ GraphicsEngine::BatchLook GraphicsEngine::BuildBatchVertices(const TextureBatch&
         look.texelForPixel = sprite.GetDrawnTextureCoordinates(scale, uv) && look.texelForPixel;
         look.white = look.white && r == 1.0f && g == 1.0f && b == 1.0f && a == 1.0f;
         look.opaque = look.opaque && a == 1.0f;
-        CoveredQuads quads;
-        FindCoveredQuads(sprite, uv, trim, quads);
-        for (int q = 0; q < quads.count; ++q) {
-            const float(&f)[4] = quads.fractions[q];
+        // One cut of the quad, f as in CoveredQuads, its corners at f[1] coloured first, those
+        // at f[3] second.
+        const auto addQuad = [&](const float f[4], const float(&first)[3],
+                                 const float(&second)[3]) {
             float corners[4][4];
             for (int corner = 0; corner < 4; ++corner) {
                 // Corner 0 is the rectangle's (0, 0), 1 its (0, 1), 2 its (1, 0), 3 its (1, 1).
@@ -306,13 +309,83 @@ GraphicsEngine::BatchLook GraphicsEngine::BuildBatchVertices(const TextureBatch&
             }
             for (const int corner : kCorners) {
                 const float* v = corners[corner];
+                const float(&colour)[3] = corner % 2 == 0 ? first : second;
                 batchVertices.push_back(BatchVertex{xx * v[0] + xy * v[1] + tx,
-                                                    yx * v[0] + yy * v[1] + ty, v[2], v[3], r, g, b,
-                                                    a});
+                                                    yx * v[0] + yy * v[1] + ty, v[2], v[3],
+                                                    colour[0], colour[1], colour[2], a});
             }
+        };
+        if (look.ramp) {
+            AddRampQuads(*sprite.texture, uv, {r, g, b}, addQuad);
+            continue;
+        }
+        const float colour[3] = {r, g, b};
+        CoveredQuads quads;
+        FindCoveredQuads(sprite, uv, trim, quads);
+        for (int q = 0; q < quads.count; ++q) {
+            addQuad(quads.fractions[q], colour, colour);
         }
     }
     return look;
+}
+
+bool GraphicsEngine::DrawsAsRamp(const TextureBatch& batch) {
+    if (batch.visibleCount == 0 || batch.sprites[0]->texture->ramp.empty()) {
+        return false;
+    }
+    const float height = static_cast<float>(batch.sprites[0]->texture->height);
+    for (std::uint32_t i = 0; i < batch.visibleCount; ++i) {
+        const Sprite& sprite = *batch.sprites[i];
+        // At least a texel tall: the samples of a shorter rectangle fall between rows, and
+        // filtering there reads rows beyond it, even across the image's edge.
+        const float rows =
+            std::fabs(sprite.textureCoordinates[3] - sprite.textureCoordinates[1]) * height;
+        if (!sprite.SamplesInsideImage() || rows < 1.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename AddQuad>
+void GraphicsEngine::AddRampQuads(const Texture& texture, const float uv[8],
+                                  const std::array<float, 3>& colour, AddQuad& addQuad) {
+    // The rows (in texels) sampled at the quad's first and second edges across.
+    const float first = uv[1] * static_cast<float>(texture.height);
+    const float second = uv[3] * static_cast<float>(texture.height);
+    if (first == second) {
+        return;
+    }
+    const float low = std::min(first, second);
+    const float high = std::max(first, second);
+    for (const Texture::RampPiece& piece : texture.ramp) {
+        const float from = std::max(piece.top, low);
+        const float to = std::min(piece.bottom, high);
+        if (from >= to) {
+            continue;
+        }
+        // The piece's colour at a row, times the sprite's colour.
+        const auto colourAt = [&piece, &colour](float row, float(&out)[3]) {
+            const float t = (row - piece.top) / (piece.bottom - piece.top);
+            for (int c = 0; c < 3; ++c) {
+                out[c] = ((1.0f - t) * piece.topColor[c] + t * piece.bottomColor[c]) * colour[c];
+            }
+        };
+        float fromColour[3];
+        float toColour[3];
+        colourAt(from, fromColour);
+        colourAt(to, toColour);
+        // Pieces meet on the same row, which gives the same fraction on both: no pixel between
+        // two pieces is drawn twice or left out.
+        const float a = (from - first) / (second - first);
+        const float b = (to - first) / (second - first);
+        const float f[4] = {0.0f, std::min(a, b), 1.0f, std::max(a, b)};
+        if (a <= b) {
+            addQuad(f, fromColour, toColour);
+        } else {
+            addQuad(f, toColour, fromColour);
+        }
+    }
 }
 
 void GraphicsEngine::Lerp2(const float corners[8], float along, float across, float out[2]) {

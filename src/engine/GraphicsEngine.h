@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -120,6 +121,7 @@ private:
         bool texelForPixel = true;  // every sprite drawn texel for pixel on both axes
         bool white = true;          // every sprite's colour times the tint is exactly white
         bool opaque = true;         // every sprite's alpha times the tint's is exactly 1
+        bool ramp = false;          // drawn as the texture's colour ramp (DrawsAsRamp)
     };
     BatchLook BuildBatchVertices(const TextureBatch& batch, const Color& tint, bool trim);
     // Filter, blending and texture function for one batch: nearest filtering where every
@@ -129,6 +131,15 @@ private:
     // linear filtering, blending and modulation would.
     static void ApplyBatchState(const DrawLayer& layer, const Texture& texture,
                                 const BatchLook& look, bool pixelForPixel);
+    // Whether the batch is drawn as its texture's colour ramp: the texture is one, and every
+    // visible sprite samples only its own rectangle, at least a texel tall, inside the image.
+    static bool DrawsAsRamp(const TextureBatch& batch);
+    // For a sprite of a ramp texture whose drawn texture coordinates are uv: one quad across
+    // the sprite for each ramp piece its rows reach, through addQuad(fractions, colour at
+    // fractions[1], colour at fractions[3]), the ramp's colours times the sprite's.
+    template <typename AddQuad>
+    static void AddRampQuads(const Texture& texture, const float uv[8],
+                             const std::array<float, 3>& colour, AddQuad& addQuad);
     // The quads to draw of a sprite whose drawn texture coordinates are uv.
     static void FindCoveredQuads(const Sprite& sprite, const float uv[8], bool trim,
                                  CoveredQuads& quads);

@@ -77,6 +77,10 @@ struct Sprite {
     // whether both axes are drawn texel for pixel, where nearest filtering gives the same
     // pixels as linear.
     bool GetDrawnTextureCoordinates(float displayScale, float out[8]) const;
+    // Whether every sample of the drawing reads texels of the sprite's own rectangle only, and
+    // that rectangle lies inside the image: the rectangle was set for the texture (its
+    // coordinates inset, or each sample on a texel's centre) and reaches past no edge.
+    bool SamplesInsideImage() const { return coveredTexture == texture && coveredPartCount > 0; }
     // The quad's centre in virtual pixels, whatever the anchoring.
     Vector2 GetPosition() const;
 

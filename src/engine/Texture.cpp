@@ -1,7 +1,18 @@
 #include "engine/Texture.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+
+namespace {
+
+// A ramp of more pieces is not kept, and its texture is sampled instead: each piece is two more
+// triangles for every sprite (the game's sky takes 41).
+constexpr std::size_t kMaxRampPieces = 192;
+// Rows tried past the longest fitting piece before the search for a longer one stops.
+constexpr std::uint32_t kRampLookAhead = 16;
+
+}  // namespace
 
 void Texture::RecordCoverage(const std::uint8_t* rgba) {
     coverageStride = (width + 63) / 64;
@@ -20,6 +31,96 @@ void Texture::RecordCoverage(const std::uint8_t* rgba) {
             white = white && alpha == 255 && pixel[x * 4] == 255 && pixel[x * 4 + 1] == 255 &&
                     pixel[x * 4 + 2] == 255;
         }
+    }
+    FitRamp(rgba);
+}
+
+void Texture::FitRamp(const std::uint8_t* rgba) {
+    ramp.clear();
+    if (!opaque || width == 0 || height == 0) {
+        return;
+    }
+    // For each row and channel, the colours within one step of every texel of the row.
+    struct Window {
+        std::array<float, 3> low;
+        std::array<float, 3> high;
+    };
+    std::vector<Window> rows(height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* pixel = rgba + static_cast<std::size_t>(y) * width * 4;
+        for (int c = 0; c < 3; ++c) {
+            int least = 255;
+            int most = 0;
+            for (std::uint32_t x = 0; x < width; ++x) {
+                least = std::min<int>(least, pixel[x * 4 + c]);
+                most = std::max<int>(most, pixel[x * 4 + c]);
+            }
+            if (most - least > 1) {
+                return;
+            }
+            rows[y].low[c] = static_cast<float>(most - 1);
+            rows[y].high[c] = static_cast<float>(least + 1);
+        }
+    }
+    // The window at half-row place h (y = h / 2 texels): a row's own at its centre; on a
+    // boundary between two rows, where filtering blends them half and half, the mean of theirs;
+    // the first and last rows' own at the image's edges (samples stop at their centres).
+    const auto windowAt = [&rows, this](std::uint32_t h) {
+        if (h % 2 == 1) {
+            return rows[h / 2];
+        }
+        const std::uint32_t k = h / 2;
+        if (k == 0 || k == height) {
+            return rows[k == 0 ? 0 : height - 1];
+        }
+        Window mean{};
+        for (int c = 0; c < 3; ++c) {
+            mean.low[c] = (rows[k - 1].low[c] + rows[k].low[c]) * 0.5f;
+            mean.high[c] = (rows[k - 1].high[c] + rows[k].high[c]) * 0.5f;
+        }
+        return mean;
+    };
+    // Each piece runs straight between the centres of the windows at its two boundaries.
+    const auto colourAt = [&windowAt](std::uint32_t k, int c) {
+        const Window w = windowAt(2 * k);
+        return (w.low[c] + w.high[c]) * 0.5f;
+    };
+    // Between two half-row places both the line and the window's edges are straight, so a line
+    // inside the window at every half-row place of the piece stays inside it all along.
+    const auto fits = [&](std::uint32_t top, std::uint32_t bottom) {
+        for (std::uint32_t h = 2 * top; h <= 2 * bottom; ++h) {
+            const float t = (static_cast<float>(h) * 0.5f - static_cast<float>(top)) /
+                            static_cast<float>(bottom - top);
+            const Window w = windowAt(h);
+            for (int c = 0; c < 3; ++c) {
+                const float colour = (1.0f - t) * colourAt(top, c) + t * colourAt(bottom, c);
+                if (colour < w.low[c] - 1e-3f || colour > w.high[c] + 1e-3f) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    std::uint32_t top = 0;
+    while (top < height) {
+        std::uint32_t bottom = 0;
+        for (std::uint32_t b = top + 1; b <= height && b <= std::max(bottom, top) + kRampLookAhead;
+             ++b) {
+            if (fits(top, b)) {
+                bottom = b;
+            }
+        }
+        if (bottom == 0 || ramp.size() == kMaxRampPieces) {
+            ramp.clear();
+            return;
+        }
+        RampPiece piece{static_cast<float>(top), static_cast<float>(bottom), {}, {}};
+        for (int c = 0; c < 3; ++c) {
+            piece.topColor[c] = colourAt(top, c) / 255.0f;
+            piece.bottomColor[c] = colourAt(bottom, c) / 255.0f;
+        }
+        ramp.push_back(piece);
+        top = bottom;
     }
 }
 

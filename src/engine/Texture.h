@@ -19,10 +19,24 @@ struct Texture {
     // Every texel opaque white (set by RecordCoverage): modulating by it changes nothing, so
     // such a texture is drawn as its sprites' colours without sampling it.
     bool white = false;
+    // The image as a vertical colour ramp, when it is one (set by RecordCoverage): every texel
+    // opaque and the texels of each row within one step of one another, as in a dithered sky.
+    // Straight pieces from the top of the image to its bottom, each from one row boundary to
+    // another (in texels) with its colour (0-1) at both ends, so that wherever filtering
+    // samples the image the ramp's colour there is within one step of every texel the sample
+    // blends. Drawing the ramp's pieces as shaded colours then gives the textured picture to
+    // within a step, without sampling the texture. Empty when the image is no such ramp.
+    struct RampPiece {
+        float top;
+        float bottom;
+        float topColor[3];
+        float bottomColor[3];
+    };
+    std::vector<RampPiece> ramp;
 
-    // Records which texels have any alpha, and whether all are opaque (and white), from the image's
-    // RGBA bytes (rows top first, width and height already set). A texture without that record
-    // counts as covered everywhere, and not opaque.
+    // Records which texels have any alpha, whether all are opaque (and white) and the image's
+    // ramp, from the image's RGBA bytes (rows top first, width and height already set). A
+    // texture without that record counts as covered everywhere, and not opaque, and has no ramp.
     void RecordCoverage(const std::uint8_t* rgba);
     // The smallest box of whole texels, columns [left, right) and rows [top, bottom), that holds
     // every texel with alpha inside the given box of texels (clipped to the image). False when
@@ -30,6 +44,9 @@ struct Texture {
     bool FindCoveredBox(int left, int top, int right, int bottom, int box[4]) const;
 
 private:
+    // Fills ramp from the RGBA bytes of an opaque image, or leaves it empty.
+    void FitRamp(const std::uint8_t* rgba);
+
     // One bit per texel, set where alpha is not zero; rows of coverageStride words, top first.
     std::vector<std::uint64_t> coverage;
     std::uint32_t coverageStride = 0;

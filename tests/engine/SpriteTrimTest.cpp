@@ -1,6 +1,7 @@
 // Sprites are drawn only over the parts of their texture rectangle that hold texels with alpha,
-// with nearest filtering where they are drawn texel for pixel: the pixels must stay those of the
-// whole quad drawn with linear filtering.
+// with nearest filtering where they are drawn texel for pixel, and a vertical colour ramp as
+// shaded colours: the pixels must stay those of the whole quad drawn with linear filtering (the
+// ramp's within a step).
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,107 @@
 #include "support/WholeQuad.h"
 
 namespace {
+
+// A dithered vertical ramp, width x height, opaque: from (20, 200, 60) to (240, 40, 180) along a
+// smooth curve, each texel a quarter step up or down in a checkerboard, so that the texels of a
+// row differ by at most one step, as in the game's sky.
+std::vector<std::uint8_t> DitheredRamp(int width, int height) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        const double t = (y + 0.5) / height;
+        const double s = t * t * (3 - 2 * t);
+        for (int x = 0; x < width; ++x) {
+            const double dither = (x + y) % 2 == 0 ? 0.25 : -0.25;
+            for (const auto& [from, to] : {std::pair{20, 240}, {200, 40}, {60, 180}}) {
+                rgba.push_back(
+                    static_cast<std::uint8_t>(std::lround(from + (to - from) * s + dither)));
+            }
+            rgba.push_back(255);
+        }
+    }
+    return rgba;
+}
+
+// The ramp's colour (0-255) at a row centre, and whether the pieces run on from the top of the
+// image to its bottom.
+bool RampColour(const Texture& texture, float row, float out[3]) {
+    float expectedTop = 0.0f;
+    bool found = false;
+    for (const Texture::RampPiece& piece : texture.ramp) {
+        if (piece.top != expectedTop || piece.bottom <= piece.top) {
+            return false;
+        }
+        expectedTop = piece.bottom;
+        if (row >= piece.top && row < piece.bottom) {
+            const float t = (row - piece.top) / (piece.bottom - piece.top);
+            for (int c = 0; c < 3; ++c) {
+                out[c] = ((1 - t) * piece.topColor[c] + t * piece.bottomColor[c]) * 255.0f;
+            }
+            found = true;
+        }
+    }
+    return found && expectedTop == static_cast<float>(texture.height);
+}
+
+TEST(TextureRampTest, AnImageOfNearlyUniformOpaqueRowsBecomesARampWithinAStepOfEveryTexel) {
+    struct RampCase {
+        const char* name;
+        int width, height;
+        std::vector<std::uint8_t> rgba;
+        bool ramp;
+    };
+    std::vector<std::uint8_t> wideRows = DitheredRamp(2, 40);
+    wideRows[40] += 2;  // row 5, column 0: two steps above column 1
+    std::vector<std::uint8_t> translucent = DitheredRamp(2, 40);
+    translucent[7 * 8 + 3] = 254;
+    std::vector<std::uint8_t> hardEdge;
+    for (int y = 0; y < 40; ++y) {
+        const std::uint8_t v = y < 20 ? 0 : 255;
+        hardEdge.insert(hardEdge.end(), {v, v, v, 255, v, v, v, 255});
+    }
+    const RampCase cases[] = {
+        {"a dithered sky", 2, 768, DitheredRamp(2, 768), true},
+        {"three columns", 3, 300, DitheredRamp(3, 300), true},
+        {"too steep a curve for a straight piece to follow", 2, 5, DitheredRamp(2, 5), false},
+        {"one colour", 4, 4, SolidImage(4, 4, 10, 20, 30), true},
+        {"texels of a row two steps apart", 2, 40, wideRows, false},
+        {"a texel not quite opaque", 2, 40, translucent, false},
+        {"a hard edge between two rows", 2, 40, hardEdge, false},
+    };
+    for (const RampCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture texture;
+        texture.width = static_cast<std::uint32_t>(c.width);
+        texture.height = static_cast<std::uint32_t>(c.height);
+        texture.RecordCoverage(c.rgba.data());
+        ASSERT_EQ(!texture.ramp.empty(), c.ramp);
+        if (!c.ramp) {
+            continue;
+        }
+        float worst = 0.0f;
+        for (int y = 0; y < c.height; ++y) {
+            float colour[3];
+            ASSERT_TRUE(RampColour(texture, static_cast<float>(y) + 0.5f, colour));
+            for (int x = 0; x < c.width; ++x) {
+                for (int k = 0; k < 3; ++k) {
+                    const std::size_t i = (static_cast<std::size_t>(y) * c.width + x) * 4 + k;
+                    worst = std::max(worst, std::abs(colour[k] - c.rgba[i]));
+                }
+            }
+        }
+        EXPECT_LE(worst, 1.001f);
+    }
+    // The smooth sky takes far fewer pieces than rows, and one colour a single piece.
+    Texture sky;
+    sky.width = 2;
+    sky.height = 768;
+    sky.RecordCoverage(DitheredRamp(2, 768).data());
+    EXPECT_LT(sky.ramp.size(), 768u / 4);
+    Texture flat;
+    flat.width = flat.height = 4;
+    flat.RecordCoverage(SolidImage(4, 4, 10, 20, 30).data());
+    EXPECT_EQ(flat.ramp.size(), 1u);
+}
 
 struct BoxCase {
     const char* name;
@@ -129,6 +231,26 @@ void DrawWholeQuad(const Sprite& sprite) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+// How two frames of the same size differ: channels that differ at all and by more than a step,
+// and the largest difference of one channel (0-255).
+struct FrameDifference {
+    std::size_t differing = 0;
+    std::size_t beyondOne = 0;  // channels more than one step apart
+    int largest = 0;
+};
+
+FrameDifference CompareFrames(const std::vector<std::uint8_t>& a,
+                              const std::vector<std::uint8_t>& b) {
+    FrameDifference result;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int difference = std::abs(int{a[i]} - int{b[i]});
+        result.differing += difference != 0 ? 1 : 0;
+        result.beyondOne += difference > 1 ? 1 : 0;
+        result.largest = std::max(result.largest, difference);
+    }
+    return result;
+}
+
 struct TrimCase {
     const char* name;
     const char16_t* texture;
@@ -226,21 +348,90 @@ TEST_F(GLTest, TrimmedSpritesDrawTheWholeQuadsPixelsWithFewerFragments) {
 
         // The engine turns corners on the CPU, the whole quad through GL's matrices: a turned
         // edge may round to the other side of a pixel's centre here and there.
-        std::size_t differing = 0;
-        int largest = 0;
-        for (std::size_t i = 0; i < whole.size(); ++i) {
-            const int difference = std::abs(int{whole[i]} - int{drawn[i]});
-            differing += difference != 0 ? 1 : 0;
-            largest = std::max(largest, difference);
-        }
-        EXPECT_LE(largest, 1) << differing << " channels differ from the whole quad's";
-        EXPECT_LE(differing, c.place[3] == 0.0f ? 0u : 16u);
+        const FrameDifference difference = CompareFrames(whole, drawn);
+        EXPECT_LE(difference.largest, 1)
+            << difference.differing << " channels differ from the whole quad's";
+        EXPECT_LE(difference.differing, c.place[3] == 0.0f ? 0u : 16u);
         ASSERT_GT(wholeFragments, 0u);
         if (c.trimmed) {
             EXPECT_LT(drawnFragments * 2, wholeFragments);
         } else {
             EXPECT_EQ(drawnFragments, wholeFragments);
         }
+    }
+    engine.SetViewport(PixelRect{0, 0, 1024, 768});
+    engine.clearRed = engine.clearGreen = engine.clearBlue = 1.0f;
+}
+
+// A dithered ramp drawn as shaded colours, placed as the sky is and in other ways: within a step
+// of the textured quad everywhere, its pieces meeting without a pixel drawn twice or left out
+// (the same fragments as the whole quad), and the pixels around it untouched.
+TEST_F(GLTest, ARampDrawnAsColoursStaysWithinAStepOfItsTexture) {
+    FragmentCounter counter;
+    ASSERT_TRUE(counter.Usable());
+    ASSERT_TRUE(WriteTextureFile("Graphics/TrimRamp.png", 3, 96, DitheredRamp(3, 96)));
+    struct RampDraw {
+        const char* name;
+        float place[4];  // x, y (the top-left corner, or the centre when turned), width, height
+        float angle;
+        Rect rect;
+        Color color;
+        bool scaled;  // the picture scaled into the window, as in full screen
+    };
+    const Color white{1, 1, 1, 1};
+    // clang-format off
+    const RampDraw draws[] = {
+        {"stretched across, texel for pixel down", {100, 100, 700, 96}, 0, {0, 0, 3, 96}, white,
+         false},
+        {"stretched both ways at a fractional place", {150.3f, 240.6f, 500.5f, 301.7f}, 0,
+         {0, 0, 3, 96}, white, false},
+        {"part of it, upside down, tinted and translucent", {80.5f, 560.25f, 260, 150.5f}, 0,
+         {0, 80, 3, -60}, {0.5f, 1.0f, 0.8f, 0.7f}, false},
+        {"turned", {700.5f, 500.5f, 200, 180}, 27, {0, 0, 3, 96}, white, false},
+        {"reaching past the top: wrapped, so sampled", {600.5f, 80.5f, 300, 200}, 0,
+         {0, -20, 3, 96}, white, false},
+        {"a rectangle of no rows: one corner's texels, sampled", {300, 650, 96, 16}, 0,
+         {0, 0, 3, 0}, {0.2f, 0.3f, 0.4f, 1.0f}, false},
+        {"in a picture scaled into the window", {100, 100, 700, 96}, 0, {0, 0, 3, 96}, white,
+         true},
+    };
+    // clang-format on
+    GraphicsEngine& engine = GraphicsEngine::Get();
+    engine.clearRed = 0.2f;
+    engine.clearGreen = 0.6f;
+    engine.clearBlue = 0.4f;
+    for (const RampDraw& d : draws) {
+        SCOPED_TRACE(d.name);
+        auto object =
+            std::make_unique<DrawableObject>(u"Graphics/TrimRamp.png", 30, d.place[0], d.place[1]);
+        object->SetSize(d.place[2], d.place[3]);
+        object->SetTextureRect(d.rect);
+        object->SetColor(d.color);
+        if (d.angle != 0.0f) {
+            object->SetCentered(true);
+            object->SetRotation(d.angle);
+        }
+        Sprite& sprite = *object->GetSprite();
+        ASSERT_FALSE(sprite.texture->ramp.empty());
+        engine.SetViewport(d.scaled ? PixelRect{0, 0, 717, 538} : PixelRect{0, 0, 1024, 768});
+        counter.Begin();
+        DrawWholeQuad(sprite);
+        const unsigned int wholeFragments = counter.End();
+        const std::vector<std::uint8_t> whole = GLWindow::ReadFrame();
+        counter.Begin();
+        engine.Render();
+        const unsigned int drawnFragments = counter.End();
+        const std::vector<std::uint8_t> drawn = GLWindow::ReadFrame();
+
+        const FrameDifference difference = CompareFrames(whole, drawn);
+        // A turned quad's edges are placed on the CPU here and through GL's matrices there: an
+        // edge pixel may be drawn on one side and not on the other.
+        EXPECT_LE(difference.beyondOne, d.angle == 0.0f ? 0u : 24u)
+            << difference.differing << " channels differ from the textured quad's, by up to "
+            << difference.largest;
+        ASSERT_GT(wholeFragments, 0u);
+        EXPECT_NEAR(static_cast<double>(drawnFragments), static_cast<double>(wholeFragments),
+                    d.angle == 0.0f ? 0.0 : 8.0);
     }
     engine.SetViewport(PixelRect{0, 0, 1024, 768});
     engine.clearRed = engine.clearGreen = engine.clearBlue = 1.0f;
