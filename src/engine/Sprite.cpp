@@ -141,10 +141,10 @@ void Sprite::FindCoveredParts(float left, float top, float right, float bottom) 
             part[1] = part[3] = top;
             continue;
         }
-        part[0] = std::max(columnLeft, static_cast<float>(box[0] - 1));
-        part[1] = std::max(top, static_cast<float>(box[1] - 1));
-        part[2] = std::min(columnRight, static_cast<float>(box[2] + 1));
-        part[3] = std::min(bottom, static_cast<float>(box[3] + 1));
+        part[0] = std::max(columnLeft, static_cast<float>(box[0]) - 0.5f);
+        part[1] = std::max(top, static_cast<float>(box[1]) - 0.5f);
+        part[2] = std::min(columnRight, static_cast<float>(box[2]) + 0.5f);
+        part[3] = std::min(bottom, static_cast<float>(box[3]) + 0.5f);
     }
 }
 

@@ -64,8 +64,9 @@ struct Sprite {
     // Source rectangle in texture pixels, origin at the image's top-left corner; a negative width
     // mirrors. Does nothing without a texture. Also finds the rectangle's covered parts: a
     // rectangle wider than 128 texels is cut into up to eight columns, and each keeps the box of
-    // its texels with alpha, widened by one texel on every side (linear filtering reads the
-    // texels up to one away from a sample), within the column.
+    // its texels with alpha, widened by half a texel on every side, within the column: a linear
+    // sample reads only the texels whose centres lie less than a texel away from it, so a
+    // sample more than half a texel outside the box reads none of the box's texels.
     void SetTextureRect(float x, float y, float w, float h);
     // The texture coordinates to draw with, in the order of textureCoordinates. Linear filtering
     // blends the texels around each sample, so a sample within half a texel of the rectangle's
