@@ -251,6 +251,31 @@ FrameDifference CompareFrames(const std::vector<std::uint8_t>& a,
     return result;
 }
 
+// The frame and its fragment count drawn both ways: the sprite's whole quad alone, then the
+// engine's frame, in the picture scaled into the window or not.
+struct BothDrawings {
+    std::vector<std::uint8_t> whole;
+    std::vector<std::uint8_t> drawn;
+    unsigned int wholeFragments = 0;
+    unsigned int drawnFragments = 0;
+};
+
+BothDrawings DrawBothWays(const Sprite& sprite, FragmentCounter& counter, bool scaled) {
+    // 717 x 538 drawable pixels for the 1024 x 768 of the picture.
+    GraphicsEngine::Get().SetViewport(scaled ? PixelRect{0, 0, 717, 538}
+                                             : PixelRect{0, 0, 1024, 768});
+    BothDrawings result;
+    counter.Begin();
+    DrawWholeQuad(sprite);
+    result.wholeFragments = counter.End();
+    result.whole = GLWindow::ReadFrame();
+    counter.Begin();
+    GraphicsEngine::Get().Render();
+    result.drawnFragments = counter.End();
+    result.drawn = GLWindow::ReadFrame();
+    return result;
+}
+
 struct TrimCase {
     const char* name;
     const char16_t* texture;
@@ -335,20 +360,13 @@ TEST_F(GLTest, TrimmedSpritesDrawTheWholeQuadsPixelsWithFewerFragments) {
         sprite.layer->blendSource = c.blend[0];
         sprite.layer->blendDestination = c.blend[1];
 
-        // 717 x 538 drawable pixels for the 1024 x 768 of the picture.
-        engine.SetViewport(c.scaled ? PixelRect{0, 0, 717, 538} : PixelRect{0, 0, 1024, 768});
-        counter.Begin();
-        DrawWholeQuad(sprite);
-        const unsigned int wholeFragments = counter.End();
-        const std::vector<std::uint8_t> whole = GLWindow::ReadFrame();
-        counter.Begin();
-        engine.Render();
-        const unsigned int drawnFragments = counter.End();
-        const std::vector<std::uint8_t> drawn = GLWindow::ReadFrame();
+        const BothDrawings both = DrawBothWays(sprite, counter, c.scaled);
+        const unsigned int wholeFragments = both.wholeFragments;
+        const unsigned int drawnFragments = both.drawnFragments;
 
         // The engine turns corners on the CPU, the whole quad through GL's matrices: a turned
         // edge may round to the other side of a pixel's centre here and there.
-        const FrameDifference difference = CompareFrames(whole, drawn);
+        const FrameDifference difference = CompareFrames(both.whole, both.drawn);
         EXPECT_LE(difference.largest, 1)
             << difference.differing << " channels differ from the whole quad's";
         EXPECT_LE(difference.differing, c.place[3] == 0.0f ? 0u : 16u);
@@ -413,25 +431,16 @@ TEST_F(GLTest, ARampDrawnAsColoursStaysWithinAStepOfItsTexture) {
         }
         Sprite& sprite = *object->GetSprite();
         ASSERT_FALSE(sprite.texture->ramp.empty());
-        engine.SetViewport(d.scaled ? PixelRect{0, 0, 717, 538} : PixelRect{0, 0, 1024, 768});
-        counter.Begin();
-        DrawWholeQuad(sprite);
-        const unsigned int wholeFragments = counter.End();
-        const std::vector<std::uint8_t> whole = GLWindow::ReadFrame();
-        counter.Begin();
-        engine.Render();
-        const unsigned int drawnFragments = counter.End();
-        const std::vector<std::uint8_t> drawn = GLWindow::ReadFrame();
-
-        const FrameDifference difference = CompareFrames(whole, drawn);
+        const BothDrawings both = DrawBothWays(sprite, counter, d.scaled);
+        const FrameDifference difference = CompareFrames(both.whole, both.drawn);
         // A turned quad's edges are placed on the CPU here and through GL's matrices there: an
         // edge pixel may be drawn on one side and not on the other.
         EXPECT_LE(difference.beyondOne, d.angle == 0.0f ? 0u : 24u)
             << difference.differing << " channels differ from the textured quad's, by up to "
             << difference.largest;
-        ASSERT_GT(wholeFragments, 0u);
-        EXPECT_NEAR(static_cast<double>(drawnFragments), static_cast<double>(wholeFragments),
-                    d.angle == 0.0f ? 0.0 : 8.0);
+        ASSERT_GT(both.wholeFragments, 0u);
+        EXPECT_NEAR(static_cast<double>(both.drawnFragments),
+                    static_cast<double>(both.wholeFragments), d.angle == 0.0f ? 0.0 : 8.0);
     }
     engine.SetViewport(PixelRect{0, 0, 1024, 768});
     engine.clearRed = engine.clearGreen = engine.clearBlue = 1.0f;
