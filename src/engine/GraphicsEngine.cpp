@@ -5,7 +5,6 @@
 #include <IL/ilu.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -315,11 +314,11 @@ GraphicsEngine::BatchLook GraphicsEngine::BuildBatchVertices(const TextureBatch&
                                                     colour[0], colour[1], colour[2], a});
             }
         };
+        const float colour[3] = {r, g, b};
         if (look.ramp) {
-            AddRampQuads(*sprite.texture, uv, {r, g, b}, addQuad);
+            AddRampQuads(*sprite.texture, uv, colour, addQuad);
             continue;
         }
-        const float colour[3] = {r, g, b};
         CoveredQuads quads;
         FindCoveredQuads(sprite, uv, trim, quads);
         for (int q = 0; q < quads.count; ++q) {
@@ -348,8 +347,8 @@ bool GraphicsEngine::DrawsAsRamp(const TextureBatch& batch) {
 }
 
 template <typename AddQuad>
-void GraphicsEngine::AddRampQuads(const Texture& texture, const float uv[8],
-                                  const std::array<float, 3>& colour, AddQuad& addQuad) {
+void GraphicsEngine::AddRampQuads(const Texture& texture, const float uv[8], const float colour[3],
+                                  AddQuad& addQuad) {
     // The rows (in texels) sampled at the quad's first and second edges across.
     const float first = uv[1] * static_cast<float>(texture.height);
     const float second = uv[3] * static_cast<float>(texture.height);
@@ -364,17 +363,14 @@ void GraphicsEngine::AddRampQuads(const Texture& texture, const float uv[8],
         if (from >= to) {
             continue;
         }
-        // The piece's colour at a row, times the sprite's colour.
-        const auto colourAt = [&piece, &colour](float row, float(&out)[3]) {
-            const float t = (row - piece.top) / (piece.bottom - piece.top);
-            for (int c = 0; c < 3; ++c) {
-                out[c] = ((1.0f - t) * piece.topColor[c] + t * piece.bottomColor[c]) * colour[c];
-            }
-        };
         float fromColour[3];
         float toColour[3];
-        colourAt(from, fromColour);
-        colourAt(to, toColour);
+        piece.ColourAt(from, fromColour);
+        piece.ColourAt(to, toColour);
+        for (int c = 0; c < 3; ++c) {
+            fromColour[c] *= colour[c];
+            toColour[c] *= colour[c];
+        }
         // Pieces meet on the same row, which gives the same fraction on both: no pixel between
         // two pieces is drawn twice or left out.
         const float a = (from - first) / (second - first);

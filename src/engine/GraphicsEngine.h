@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -138,8 +137,8 @@ private:
     // the sprite for each ramp piece its rows reach, through addQuad(fractions, colour at
     // fractions[1], colour at fractions[3]), the ramp's colours times the sprite's.
     template <typename AddQuad>
-    static void AddRampQuads(const Texture& texture, const float uv[8],
-                             const std::array<float, 3>& colour, AddQuad& addQuad);
+    static void AddRampQuads(const Texture& texture, const float uv[8], const float colour[3],
+                             AddQuad& addQuad);
     // The quads to draw of a sprite whose drawn texture coordinates are uv.
     static void FindCoveredQuads(const Sprite& sprite, const float uv[8], bool trim,
                                  CoveredQuads& quads);

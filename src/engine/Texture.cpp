@@ -88,12 +88,18 @@ void Texture::FitRamp(const std::uint8_t* rgba) {
     // Between two half-row places both the line and the window's edges are straight, so a line
     // inside the window at every half-row place of the piece stays inside it all along.
     const auto fits = [&](std::uint32_t top, std::uint32_t bottom) {
+        float first[3];
+        float last[3];
+        for (int c = 0; c < 3; ++c) {
+            first[c] = colourAt(top, c);
+            last[c] = colourAt(bottom, c);
+        }
         for (std::uint32_t h = 2 * top; h <= 2 * bottom; ++h) {
             const float t = (static_cast<float>(h) * 0.5f - static_cast<float>(top)) /
                             static_cast<float>(bottom - top);
             const Window w = windowAt(h);
             for (int c = 0; c < 3; ++c) {
-                const float colour = (1.0f - t) * colourAt(top, c) + t * colourAt(bottom, c);
+                const float colour = (1.0f - t) * first[c] + t * last[c];
                 if (colour < w.low[c] - 1e-3f || colour > w.high[c] + 1e-3f) {
                     return false;
                 }

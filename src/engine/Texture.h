@@ -31,6 +31,14 @@ struct Texture {
         float bottom;
         float topColor[3];
         float bottomColor[3];
+
+        // The piece's colour (0-1) at a row (texels) between its top and bottom.
+        void ColourAt(float row, float out[3]) const {
+            const float t = (row - top) / (bottom - top);
+            for (int c = 0; c < 3; ++c) {
+                out[c] = (1.0f - t) * topColor[c] + t * bottomColor[c];
+            }
+        }
     };
     std::vector<RampPiece> ramp;
 

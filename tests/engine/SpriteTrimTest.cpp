@@ -53,9 +53,9 @@ bool RampColour(const Texture& texture, float row, float out[3]) {
         }
         expectedTop = piece.bottom;
         if (row >= piece.top && row < piece.bottom) {
-            const float t = (row - piece.top) / (piece.bottom - piece.top);
+            piece.ColourAt(row, out);
             for (int c = 0; c < 3; ++c) {
-                out[c] = ((1 - t) * piece.topColor[c] + t * piece.bottomColor[c]) * 255.0f;
+                out[c] *= 255.0f;
             }
             found = true;
         }
@@ -276,6 +276,27 @@ BothDrawings DrawBothWays(const Sprite& sprite, FragmentCounter& counter, bool s
     return result;
 }
 
+// A clear colour that no test picture has, for a test's frames; the engine's usual clear colour
+// and the whole window as its viewport again afterwards.
+class TestBackdrop {
+public:
+    TestBackdrop() { SetClear(0.2f, 0.6f, 0.4f); }
+    ~TestBackdrop() {
+        GraphicsEngine::Get().SetViewport(PixelRect{0, 0, 1024, 768});
+        SetClear(1.0f, 1.0f, 1.0f);
+    }
+    TestBackdrop(const TestBackdrop&) = delete;
+    TestBackdrop& operator=(const TestBackdrop&) = delete;
+
+private:
+    static void SetClear(float r, float g, float b) {
+        GraphicsEngine& engine = GraphicsEngine::Get();
+        engine.clearRed = r;
+        engine.clearGreen = g;
+        engine.clearBlue = b;
+    }
+};
+
 struct TrimCase {
     const char* name;
     const char16_t* texture;
@@ -340,10 +361,7 @@ TEST_F(GLTest, TrimmedSpritesDrawTheWholeQuadsPixelsWithFewerFragments) {
          {-4, 0, 24, 20}, white, {kUsual[0], kUsual[1]}, false},
     };
     // clang-format on
-    GraphicsEngine& engine = GraphicsEngine::Get();
-    engine.clearRed = 0.2f;
-    engine.clearGreen = 0.6f;
-    engine.clearBlue = 0.4f;
+    const TestBackdrop backdrop;
     for (const TrimCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto object = std::make_unique<DrawableObject>(c.texture, 30, c.place[0], c.place[1]);
@@ -377,8 +395,6 @@ TEST_F(GLTest, TrimmedSpritesDrawTheWholeQuadsPixelsWithFewerFragments) {
             EXPECT_EQ(drawnFragments, wholeFragments);
         }
     }
-    engine.SetViewport(PixelRect{0, 0, 1024, 768});
-    engine.clearRed = engine.clearGreen = engine.clearBlue = 1.0f;
 }
 
 // A dithered ramp drawn as shaded colours, placed as the sky is and in other ways: within a step
@@ -414,10 +430,7 @@ TEST_F(GLTest, ARampDrawnAsColoursStaysWithinAStepOfItsTexture) {
          true},
     };
     // clang-format on
-    GraphicsEngine& engine = GraphicsEngine::Get();
-    engine.clearRed = 0.2f;
-    engine.clearGreen = 0.6f;
-    engine.clearBlue = 0.4f;
+    const TestBackdrop backdrop;
     for (const RampDraw& d : draws) {
         SCOPED_TRACE(d.name);
         auto object =
@@ -442,8 +455,6 @@ TEST_F(GLTest, ARampDrawnAsColoursStaysWithinAStepOfItsTexture) {
         EXPECT_NEAR(static_cast<double>(both.drawnFragments),
                     static_cast<double>(both.wholeFragments), d.angle == 0.0f ? 0.0 : 8.0);
     }
-    engine.SetViewport(PixelRect{0, 0, 1024, 768});
-    engine.clearRed = engine.clearGreen = engine.clearBlue = 1.0f;
 }
 
 }  // namespace
