@@ -35,19 +35,30 @@ void InputManager::HandleMessage(std::uint32_t code, std::uint64_t /*first*/,
             break;
         }
         case kMsgLeftButtonDown:
-            if (touches.empty()) {
-                ++touchCounter;
-                Touch touch;
-                touch.position = position;
-                touch.previousPosition = position;
-                touch.id = touchCounter;
-                touches.push_back(touch);
+            if (!waiting.empty()) {
+                // Alternating changes only: a second down in a row means nothing.
+                if (!waiting.back().down) {
+                    waiting.push_back(WaitingButton{true, position});
+                }
+            } else if (touches.empty()) {
+                Press(position);
+            } else if (touches.front().ended) {
+                // The last touch is released but still listed: this press waits its turn.
+                waiting.push_back(WaitingButton{true, position});
             }
             break;
         case kMsgLeftButtonUp:
-            if (!touches.empty()) {
-                touches.front().phase = TouchPhase::Released;
-                touches.front().ended = true;
+            if (!waiting.empty()) {
+                if (waiting.back().down) {
+                    waiting.push_back(WaitingButton{false, position});
+                }
+            } else if (!touches.empty() && !touches.front().ended) {
+                if (touches.front().seen) {
+                    Release();
+                } else {
+                    // No update has seen this touch pressed yet.
+                    waiting.push_back(WaitingButton{false, position});
+                }
             }
             break;
         case kMsgRightButtonDown:
@@ -58,6 +69,40 @@ void InputManager::HandleMessage(std::uint32_t code, std::uint64_t /*first*/,
             break;
         default:
             break;
+    }
+}
+
+void InputManager::Press(Vector2 position) {
+    ++touchCounter;
+    Touch touch;
+    touch.position = position;
+    touch.previousPosition = position;
+    touch.id = touchCounter;
+    touches.push_back(touch);
+}
+
+void InputManager::Release() {
+    touches.front().phase = TouchPhase::Released;
+    touches.front().ended = true;
+}
+
+void InputManager::BeginUpdate() {
+    // One change per update, so that every update sees each phase in turn.
+    if (!waiting.empty()) {
+        const WaitingButton next = waiting.front();
+        if (!next.down && !touches.empty() && !touches.front().ended && touches.front().seen) {
+            Release();
+            waiting.pop_front();
+        } else if (next.down && touches.empty()) {
+            Press(next.position);
+            waiting.pop_front();
+        } else if (!next.down && (touches.empty() || touches.front().ended)) {
+            // Nothing left to release (the touches were reset).
+            waiting.pop_front();
+        }
+    }
+    if (!touches.empty()) {
+        touches.front().seen = true;
     }
 }
 
@@ -83,6 +128,7 @@ Touch* InputManager::FindTouch(std::int32_t id) {
 
 void InputManager::ResetForTesting() {
     touches.clear();
+    waiting.clear();
     rightButtonHeld = false;
     mouseX = 0.0f;
     mouseY = 0.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/InputManager.h"
 #include "engine/GraphicsEngine.h"
 #include "engine/SoundManager.h"
 #include "highscores/PendingScores.h"
@@ -68,6 +69,8 @@ bool Game::Setup() {
 }
 
 bool Game::Update(float dt) {
+    // A button change held back for this update is delivered before anything reads the touches.
+    InputManager::Get().BeginUpdate();
     // The music's cross-fade is a timer like the round's: it waits while a pause holds the sound.
     if (!SoundManager::Get().IsPaused()) {
         AdvanceCrossfade(dt);

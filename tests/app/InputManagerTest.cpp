@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/InputManager.h"
@@ -26,12 +27,96 @@ protected:
     InputManager& input = InputManager::Get();
 };
 
-TEST_F(InputManagerTest, PressAndReleaseInOneDispatchAreSeenByTheUiOnly) {
-    Send({{kMsgLeftButtonDown, 10, 10}, {kMsgLeftButtonUp, 10, 10}});
-    ASSERT_EQ(input.GetTouches().size(), 1u);  // what the controls see
-    EXPECT_EQ(input.GetTouches().front().phase, TouchPhase::Released);
-    input.EndFrame();  // the screen's Update starts with this
-    EXPECT_TRUE(input.GetTouches().empty());
+// What one frame shows: the touch the controls see after the update began (before the screen's
+// EndFrame) and the one the screen's own logic sees after it; 0 for none, else the id and phase.
+struct Seen {
+    std::int32_t uiId;
+    TouchPhase uiPhase;
+    std::int32_t screenId;
+    TouchPhase screenPhase;
+};
+
+constexpr TouchPhase P = TouchPhase::Pressed;
+constexpr TouchPhase R = TouchPhase::Released;
+
+std::vector<Seen> PlayFrames(const std::vector<std::vector<Message>>& frames) {
+    InputManager& input = InputManager::Get();
+    std::vector<Seen> seen;
+    for (const std::vector<Message>& dispatch : frames) {
+        Send(dispatch);
+        input.BeginUpdate();
+        Seen s{0, P, 0, P};
+        if (!input.GetTouches().empty()) {
+            s.uiId = input.GetTouches().front().id;
+            s.uiPhase = input.GetTouches().front().phase;
+        }
+        input.EndFrame();  // the screen's Update starts with this
+        if (!input.GetTouches().empty()) {
+            s.screenId = input.GetTouches().front().id;
+            s.screenPhase = input.GetTouches().front().phase;
+        }
+        input.EndFrame();  // the main loop's, after rendering
+        seen.push_back(s);
+    }
+    return seen;
+}
+
+TEST_F(InputManagerTest, EveryClickShapeIsSeenPressedThenReleasedOverTwoUpdates) {
+    const Message down{kMsgLeftButtonDown, 10, 10};
+    const Message up{kMsgLeftButtonUp, 10, 10};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Message>> frames;  // each frame's messages
+        std::vector<Seen> seen;                    // ids relative to the first touch (1)
+    };
+    const Case cases[] = {
+        {"slow click: down, then up a frame later",
+         {{down}, {up}, {}},
+         {{1, P, 1, P}, {1, R, 0, P}, {0, P, 0, P}}},
+        {"quick click: down and up before one update",
+         {{down, up}, {}, {}},
+         {{1, P, 1, P}, {1, R, 0, P}, {0, P, 0, P}}},
+        {"down, up, down before one update: a click, then a held press",
+         {{down, up, down}, {}, {}, {}},
+         {{1, P, 1, P}, {1, R, 0, P}, {2, P, 2, P}, {2, P, 2, P}}},
+        {"two quick clicks before one update",
+         {{down, up, down, up}, {}, {}, {}, {}},
+         {{1, P, 1, P}, {1, R, 0, P}, {2, P, 2, P}, {2, R, 0, P}, {0, P, 0, P}}},
+        {"a slow release and the next press in one dispatch",
+         {{down}, {up, down}, {}, {up}, {}},
+         {{1, P, 1, P}, {1, R, 0, P}, {2, P, 2, P}, {2, R, 0, P}, {0, P, 0, P}}},
+        {"up without down", {{up}, {}}, {{0, P, 0, P}, {0, P, 0, P}}},
+        {"a second down while held is ignored",
+         {{down}, {down}, {up}, {}},
+         {{1, P, 1, P}, {1, P, 1, P}, {1, R, 0, P}, {0, P, 0, P}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input.ResetForTesting();
+        input.EndFrame();
+        const std::vector<Seen> seen = PlayFrames(c.frames);
+        ASSERT_EQ(seen.size(), c.seen.size());
+        // Ids count on over the run: compare them relative to the first one seen.
+        std::int32_t base = 0;
+        for (const Seen& s : seen) {
+            if (s.uiId != 0) {
+                base = s.uiId - 1;
+                break;
+            }
+        }
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            const Seen& want = c.seen[i];
+            EXPECT_EQ(seen[i].uiId == 0 ? 0 : seen[i].uiId - base, want.uiId);
+            EXPECT_EQ(seen[i].screenId == 0 ? 0 : seen[i].screenId - base, want.screenId);
+            if (want.uiId != 0) {
+                EXPECT_EQ(seen[i].uiPhase, want.uiPhase);
+            }
+            if (want.screenId != 0) {
+                EXPECT_EQ(seen[i].screenPhase, want.screenPhase);
+            }
+        }
+    }
 }
 
 TEST_F(InputManagerTest, DragRuleTable) {
@@ -93,6 +178,7 @@ TEST_F(InputManagerTest, DragRuleTable) {
 
 TEST_F(InputManagerTest, IdsCountUpOverTheRunAndASecondPressIsIgnored) {
     Send({{kMsgLeftButtonDown, 1, 1}});
+    input.BeginUpdate();
     const std::int32_t first = input.GetTouches().front().id;
     Send({{kMsgLeftButtonDown, 5, 5}});
     EXPECT_EQ(input.GetTouches().size(), 1u);

@@ -90,6 +90,7 @@ void HighScoreWindowTest::Delete(IUIElement* element) {
 }
 
 void RunFrame(float dt) {
+    InputManager::Get().BeginUpdate();
     UpdateUI(dt);
     InputManager::Get().EndFrame();
 }

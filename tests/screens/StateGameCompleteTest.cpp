@@ -39,6 +39,7 @@ constexpr float kFrame = 0.05f;
 
 // One frame of the game: the UI, then the screens.
 void RunFrame(StateManager& manager) {
+    InputManager::Get().BeginUpdate();
     UpdateUI(kFrame);
     manager.Update(kFrame);
 }

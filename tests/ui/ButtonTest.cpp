@@ -87,7 +87,14 @@ TEST_F(ButtonTest, ReportsAClickOnlyInTheUpdateOfAReleaseThatFollowsAPressOnIt) 
     const std::vector<ClickCase> cases = {
         {"press, then release later",
          {{"md", 120, 110, false}, {"", 0, 0, false}, {"u", 120, 110, true}, {"", 0, 0, false}}},
-        {"press and release in one dispatch", {{"mdu", 120, 110, false}, {"", 0, 0, false}}},
+        {"press and release in one dispatch: a click in the next update",
+         {{"mdu", 120, 110, false}, {"", 0, 0, true}, {"", 0, 0, false}}},
+        {"down, up, down in one dispatch: a click, then a held press that clicks on release",
+         {{"mdud", 120, 110, false},
+          {"", 0, 0, true},
+          {"", 0, 0, false},
+          {"", 0, 0, false},
+          {"u", 120, 110, true}}},
         {"press, move off, release",
          {{"md", 120, 110, false}, {"m", 300, 300, false}, {"u", 300, 300, false}}},
         {"press off, move on, release",
@@ -108,6 +115,7 @@ TEST_F(ButtonTest, ReportsAClickOnlyInTheUpdateOfAReleaseThatFollowsAPressOnIt) 
         }
         for (std::size_t f = 0; f < c.frames.size(); ++f) {
             Dispatch(c.frames[f]);
+            InputManager::Get().BeginUpdate();
             UpdateUI(0.016f);
             EXPECT_EQ(button->clicked, c.frames[f].click) << "frame " << f;
             InputManager::Get().EndFrame();

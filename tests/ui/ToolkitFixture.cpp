@@ -48,6 +48,7 @@ void Release(int x, int y) {
 }
 
 void Run(float dt) {
+    InputManager::Get().BeginUpdate();
     UpdateUI(dt);
     InputManager::Get().EndFrame();
 }

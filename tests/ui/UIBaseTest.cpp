@@ -176,22 +176,26 @@ TEST_F(UIBaseTest, ScrollBarCaptureEndsOnceNoPressIsLeft) {
 
     input.HandleMessage(kMsgLeftButtonDown, 0, PackMousePosition(10, 10));
     capturedElement = bar;
+    input.BeginUpdate();
     UpdateUI(0.016f);
     EXPECT_EQ(capturedElement, bar);
 
     // Released this frame: the touch is still listed until EndFrame.
     input.HandleMessage(kMsgLeftButtonUp, 0, PackMousePosition(10, 10));
+    input.BeginUpdate();
     UpdateUI(0.016f);
     EXPECT_EQ(capturedElement, bar);
     EXPECT_EQ(bar->endCaptureCalls, 0);
 
     input.EndFrame();
+    input.BeginUpdate();
     UpdateUI(0.016f);
     EXPECT_EQ(capturedElement, nullptr);
     EXPECT_EQ(bar->endCaptureCalls, 1);
 
     // Only a scroll bar's capture is released here.
     capturedElement = button;
+    input.BeginUpdate();
     UpdateUI(0.016f);
     EXPECT_EQ(capturedElement, button);
     EXPECT_EQ(button->endCaptureCalls, 0);

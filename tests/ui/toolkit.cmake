@@ -15,6 +15,7 @@ set(toolkit_env CROW_NO_MESSAGE_BOX=1 ALSOFT_DRIVERS=null)
 crow_gtest(ui_toolkit_tests
   SOURCES ToolkitFixture.cpp ButtonTest.cpp ScrollBarTest.cpp TextTest.cpp NumbersTest.cpp
           StatusBarTest.cpp TextboxTest.cpp ListViewerTest.cpp LoadingWindowTest.cpp
+          QuickClickTest.cpp
   LIBS crow_test_support crow_ui crow_engine crow_app
   WORKDIR ${toolkit_work}
   ENV ${toolkit_env})

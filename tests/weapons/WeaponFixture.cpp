@@ -76,6 +76,7 @@ void WeaponTest::Release() {
 
 void WeaponTest::Frame(Weapon& weapon, float dt, bool world) {
     InputManager& input = InputManager::Get();
+    input.BeginUpdate();
     input.EndFrame();
     if (world) {
         CrowManager::Get().Update(dt);
