@@ -42,8 +42,8 @@ cmake --build "$tsan_dir" -j"$jobs" --target "${tsan_tests[@]}"
 cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DCROW_FUZZ=ON -DCROW_BENCH=OFF
 cmake --build "$fuzz_dir" -j"$jobs" --target highscore_file_fuzz highscore_response_fuzz \
-  highscore_form_fuzz
-for target in highscore_file highscore_response highscore_form; do
+  highscore_form_fuzz replay_file_fuzz
+for target in highscore_file highscore_response highscore_form replay_file; do
   scratch="$fuzz_dir/corpus-$target"
   log="$root/$fuzz_dir/$target.log"
   mkdir -p "$scratch"
