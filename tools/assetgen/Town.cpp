@@ -39,6 +39,23 @@ Polyline fillet(Pt endA, Pt dirA, Pt startB, Pt dirB) {
 
 }  // namespace townplan
 
+namespace {
+
+// A point perch stands for a short stretch, and the game puts its crow anywhere on it: the twig,
+// chimney, pole or aerial under it ends in a flat top as wide as the stretch (a little wider,
+// so that the end columns are covered), its upper edge at the crow's feet.
+void paintPointStretches(TownPainter& town) {
+    for (const Perch& p : kPerches) {
+        if (p.isLine || p.halfWidth <= 0.0) {
+            continue;
+        }
+        const double feet = p.a.footY();
+        town.band({{p.a.x - p.halfWidth - 1.0, feet}, {p.a.x + p.halfWidth + 1.0, feet}}, 2.0);
+    }
+}
+
+}  // namespace
+
 TownPieces paintTown() {
     KeepOut keepOut;
     TownPainter town(keepOut);
@@ -46,6 +63,7 @@ TownPieces paintTown() {
                 townplan::groundY);
     townplan::paintWest(town);
     townplan::paintEast(town);
+    paintPointStretches(town);
     TownPieces out;
     for (int i = 0; i < 6; ++i) {
         out.pieces[static_cast<std::size_t>(i)] = town.piece(i);
@@ -75,10 +93,7 @@ int alphaAt(const std::array<Image, 6>& pieces, double x, double y) {
 std::vector<PerchProblem> checkPerches(const std::array<Image, 6>& pieces) {
     std::vector<PerchProblem> problems;
     for (const Perch& p : kPerches) {
-        int steps = p.isLine ? static_cast<int>(std::ceil(std::fabs(p.b.x - p.a.x))) : 0;
-        steps = std::max(steps, p.isLine ? 1 : 0);
-        for (int i = 0; i <= steps; ++i) {
-            Spot s = p.at(steps == 0 ? 0.0 : static_cast<double>(i) / steps);
+        for (const Spot& s : p.spots()) {
             int support = 0;
             for (int k = 0; k < 3; ++k) {
                 support = std::max(support, alphaAt(pieces, s.x, std::floor(s.footY()) + k));
