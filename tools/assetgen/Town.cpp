@@ -37,24 +37,13 @@ Polyline fillet(Pt endA, Pt dirA, Pt startB, Pt dirB) {
     return out;
 }
 
-}  // namespace townplan
-
-namespace {
-
-// A point perch stands for a short stretch, and the game puts its crow anywhere on it: the twig,
-// chimney, pole or aerial under it ends in a flat top as wide as the stretch (a little wider,
-// so that the end columns are covered), its upper edge at the crow's feet.
-void paintPointStretches(TownPainter& town) {
-    for (const Perch& p : kPerches) {
-        if (p.isLine || p.halfWidth <= 0.0) {
-            continue;
-        }
-        const double feet = p.a.footY();
-        town.band({{p.a.x - p.halfWidth - 1.0, feet}, {p.a.x + p.halfWidth + 1.0, feet}}, 2.0);
-    }
+void ledge(TownPainter& town, int n) {
+    const Perch& p = perch(n);
+    const double feet = p.a.footY();
+    town.rect(p.a.x - p.halfWidth - 1.0, feet, p.a.x + p.halfWidth + 1.0, feet + 2.0);
 }
 
-}  // namespace
+}  // namespace townplan
 
 TownPieces paintTown() {
     KeepOut keepOut;
@@ -63,7 +52,6 @@ TownPieces paintTown() {
                 townplan::groundY);
     townplan::paintWest(town);
     townplan::paintEast(town);
-    paintPointStretches(town);
     TownPieces out;
     for (int i = 0; i < 6; ++i) {
         out.pieces[static_cast<std::size_t>(i)] = town.piece(i);
