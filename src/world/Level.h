@@ -37,7 +37,8 @@ public:
     void PreparePositions();
     bool ArePositionsBuilt() const { return positionsBuilt; }
     // Makes every perch available again (the last used first, appended in that order), makes
-    // the lines forget their spots and empties the spawn points.
+    // the lines forget their spots (keeping them as the last generation's, to stay off them)
+    // and empties the spawn points.
     void ResetPositions();
     // One random spot of a random available perch, taking points and full lines out of use;
     // scale -1 when no perch is left.

@@ -23,7 +23,8 @@ public:
 
     // A spot for a crow, or scale -1 when the perch has none left.
     virtual SpawnPoint GetSpawnPoint() = 0;
-    // Forgets the spots handed out (lines); points have nothing to forget.
+    // Forgets the spots handed out (lines, which remember them as the last generation's);
+    // points have nothing to forget.
     virtual void Reset() {}
     // Reads the fields after the kind code from the open data file; false when the stream
     // failed (the perch may then hold partial values).

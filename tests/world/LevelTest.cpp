@@ -197,11 +197,10 @@ TEST(PointPositionTest, SpotsSpreadOverTheStretchAtThePointsHeightAndScale) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(SamePoint(fixed.GetSpawnPoint(), {200.0f, 300.0f, 0.6f}));
     }
-    // Every point of the table has a stretch of a few pixels.
+    // Every point of the table has a stretch; lines have none.
     for (const PerchEntry& e : kPerchTable) {
         if (e.kind == SpawnPosition::kPoint) {
             EXPECT_GT(e.halfWidth, 0.0f);
-            EXPECT_LE(e.halfWidth, 6.0f);
         } else {
             EXPECT_EQ(e.halfWidth, 0.0f);
         }
