@@ -29,12 +29,15 @@ constexpr int kFramesPerRefill = 30;
 void BM_GenerateSpawnPoints(benchmark::State& state) {
     Level level;
     level.BuildPositions();
+    SeedRand(1);
     for (auto _ : state) {
         state.PauseTiming();
         level.ResetPositions();
-        SeedRand(1);  // the worker's own start
+        // One number of the main sequence seeds each round's generation, as in the game; the
+        // lines keep off the spots of the generation before.
+        const auto seed = static_cast<unsigned int>(Rand());
         state.ResumeTiming();
-        level.GenerateSpawnPoints(250);
+        level.GenerateSpawnPoints(250, seed);
         benchmark::DoNotOptimize(level.GetSpawnPoints().data());
     }
 }

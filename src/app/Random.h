@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's pseudo-random source: uniform integers 0 to 32767. Each thread has its own state;
-// a new thread starts from seed 1, the main thread is seeded once at start-up.
+// a new thread starts from seed 1, the main thread is seeded once at start-up, and the level's
+// generation worker seeds its own from a number the main thread drew.
 constexpr int kRandMax = 32767;
 
 // Next number of the calling thread's sequence, 0 to 32767.

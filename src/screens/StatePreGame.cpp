@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/InputManager.h"
+#include "app/Random.h"
 #include "app/WideString.h"
 #include "engine/DrawableObject.h"
 #include "engine/GraphicsEngine.h"
@@ -71,9 +72,11 @@ StatePreGame::~StatePreGame() {
 
 bool StatePreGame::Init() {
     // Every round draws from all perches again: the last round's and the menu's spots are freed.
+    // The worker's sequence starts from one number of the game's own sequence, so each round
+    // gets spots of its own and a game stays a function of the game's seed.
     Level& level = Level::Get();
     level.ResetPositions();
-    level.StartGeneration(kFlockSize);
+    level.StartGeneration(kFlockSize, static_cast<unsigned int>(Rand()));
 
     GameSession& session = GameSession::Get();
     for (int i = 0; i < kWeaponCount; ++i) {

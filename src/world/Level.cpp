@@ -34,7 +34,7 @@ void Level::BuildPositions() {
             available.push_back(std::make_unique<LinePosition>(
                 first, SpawnPoint{entry.x2, entry.y2, entry.scale2}));
         } else {
-            available.push_back(std::make_unique<PointPosition>(first));
+            available.push_back(std::make_unique<PointPosition>(first, entry.halfWidth));
         }
     }
     positionsBuilt = true;
@@ -71,10 +71,20 @@ void Level::GenerateSpawnPoints(int count) {
     Generate(count);
 }
 
-void Level::StartGeneration(int count) {
+void Level::GenerateSpawnPoints(int count, unsigned int seed) {
     WaitForGeneration();
     levelReady.store(false, std::memory_order_relaxed);
-    worker = std::thread([this, count] { Generate(count); });
+    SeedRand(seed);
+    Generate(count);
+}
+
+void Level::StartGeneration(int count, unsigned int seed) {
+    WaitForGeneration();
+    levelReady.store(false, std::memory_order_relaxed);
+    worker = std::thread([this, count, seed] {
+        SeedRand(seed);
+        Generate(count);
+    });
 }
 
 void Level::WaitForGeneration() {

@@ -37,17 +37,24 @@ public:
     void PreparePositions();
     bool ArePositionsBuilt() const { return positionsBuilt; }
     // Makes every perch available again (the last used first, appended in that order), makes
-    // the lines forget their spots and empties the spawn points.
+    // the lines forget their spots (keeping them as the last generation's, to stay off them)
+    // and empties the spawn points.
     void ResetPositions();
     // One random spot of a random available perch, taking points and full lines out of use;
     // scale -1 when no perch is left.
     SpawnPoint TakeRandomSpawnPoint();
     // Draws up to count spots on the calling thread (stopping early when the perches run out),
-    // sorts them by x, largest first, and sets levelReady.
+    // sorts them by x, largest first, and sets levelReady. Draws from the calling thread's
+    // random sequence as it stands.
     void GenerateSpawnPoints(int count);
-    // Clears levelReady and runs GenerateSpawnPoints(count) on a new worker thread (after waiting
-    // for any earlier one). The thread draws its own random numbers, from seed 1.
-    void StartGeneration(int count);
+    // The same after restarting the calling thread's sequence from seed: exactly the spots that
+    // StartGeneration(count, seed) makes from the same perches.
+    void GenerateSpawnPoints(int count, unsigned int seed);
+    // Clears levelReady and runs GenerateSpawnPoints(count, seed) on a new worker thread (after
+    // waiting for any earlier one): the worker seeds its own thread's sequence before it draws,
+    // so the spots depend on the seed and the perches only, never on timing. The game passes a
+    // number drawn from the main thread's sequence, one per round.
+    void StartGeneration(int count, unsigned int seed);
     // Waits until a running worker has finished; returns at once when none runs.
     void WaitForGeneration();
     // Whether the last generation has finished (acquire: its spawn points are then visible).

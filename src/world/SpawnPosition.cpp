@@ -48,8 +48,17 @@ std::unique_ptr<SpawnPosition> SpawnPosition::Read() {
     return perch;
 }
 
+SpawnPoint PointPosition::GetSpawnPoint() {
+    if (halfWidth <= 0.0f) {
+        return point;
+    }
+    const float offset = (2.0f * RandFraction() - 1.0f) * halfWidth;
+    return SpawnPoint{point.x + offset, point.y, point.scale};
+}
+
 bool PointPosition::Load() {
     ReadPoint(point);
+    halfWidth = 0.0f;
     return DataFileGood();
 }
 
@@ -73,6 +82,7 @@ bool LinePosition::Load() {
     ReadPoint(p2);
     ComputeLength();
     occupied.clear();
+    lastGeneration.clear();
     return DataFileGood();
 }
 
@@ -93,7 +103,17 @@ bool LinePosition::IsFree(SpawnPoint c) const {
             return false;
         }
     }
+    for (const SpawnPoint& spot : lastGeneration) {
+        if (Distance(c, spot) < kRepeatDistance) {
+            return false;
+        }
+    }
     return true;
+}
+
+void LinePosition::Reset() {
+    lastGeneration.swap(occupied);
+    occupied.clear();
 }
 
 SpawnPoint LinePosition::GetSpawnPoint() {

@@ -62,12 +62,22 @@ protected:
 
 std::array<datafiles::Picture, 6> Town::pieces_;
 
+// Every pixel along a line, and every half pixel of a point's stretch (the game may put the
+// point's crow anywhere on it), both ends included.
 std::vector<Spot> spotsOf(const Perch& p) {
     std::vector<Spot> out;
-    const int steps =
-        p.isLine ? std::max(1, static_cast<int>(std::ceil(std::fabs(p.b.x - p.a.x)))) : 0;
+    if (!p.isLine) {
+        const int steps = static_cast<int>(std::ceil(4.0 * p.halfWidth));
+        for (int i = 0; i <= steps; ++i) {
+            Spot s = p.a;
+            s.x += steps == 0 ? 0.0 : p.halfWidth * (2.0 * i / steps - 1.0);
+            out.push_back(s);
+        }
+        return out;
+    }
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(p.b.x - p.a.x))));
     for (int i = 0; i <= steps; ++i) {
-        out.push_back(p.at(steps == 0 ? 0.0 : static_cast<double>(i) / steps));
+        out.push_back(p.at(static_cast<double>(i) / steps));
     }
     return out;
 }

@@ -171,17 +171,87 @@ TEST(LinePositionTest, LineShorterThanTheSpacingGivesOneSpot) {
     EXPECT_LT(dot.GetSpawnPoint().scale, 0.0f);
 }
 
+TEST(PointPositionTest, SpotsSpreadOverTheStretchAtThePointsHeightAndScale) {
+    SeedRand(11);
+    PointPosition twig({200.0f, 300.0f, 0.6f}, 5.0f);
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    std::set<float> xs;
+    for (int i = 0; i < 200; ++i) {
+        const SpawnPoint s = twig.GetSpawnPoint();
+        EXPECT_GE(s.x, 195.0f);
+        EXPECT_LE(s.x, 205.0f);
+        EXPECT_EQ(s.y, 300.0f);
+        EXPECT_EQ(s.scale, 0.6f);
+        lowest = std::min(lowest, s.x);
+        highest = std::max(highest, s.x);
+        xs.insert(s.x);
+    }
+    // The whole stretch is used, not a few fixed places on it.
+    EXPECT_LT(lowest, 196.0f);
+    EXPECT_GT(highest, 204.0f);
+    EXPECT_GT(xs.size(), 150u);
+
+    // Without a stretch (as read from a data file) a point is always itself.
+    PointPosition fixed({200.0f, 300.0f, 0.6f});
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(SamePoint(fixed.GetSpawnPoint(), {200.0f, 300.0f, 0.6f}));
+    }
+    // Every point of the table has a stretch; lines have none.
+    for (const PerchEntry& e : kPerchTable) {
+        if (e.kind == SpawnPosition::kPoint) {
+            EXPECT_GT(e.halfWidth, 0.0f);
+        } else {
+            EXPECT_EQ(e.halfWidth, 0.0f);
+        }
+    }
+}
+
+TEST(LinePositionTest, AfterAResetNoSpotFallsOnASpotOfTheGenerationBefore) {
+    SeedRand(5);
+    // Short lines, where fresh spots would often fall on old ones.
+    for (int n : {23, 61, 17}) {
+        const PerchEntry& e = kPerchTable[static_cast<std::size_t>(n - 1)];
+        LinePosition line({e.x1, e.y1, e.scale1}, {e.x2, e.y2, e.scale2});
+        std::vector<SpawnPoint> before;
+        for (int generation = 0; generation < 30; ++generation) {
+            std::vector<SpawnPoint> now;
+            for (int i = 0; i < 4; ++i) {
+                const SpawnPoint s = line.GetSpawnPoint();
+                if (s.scale >= 0.0f) {
+                    now.push_back(s);
+                }
+            }
+            ASSERT_FALSE(now.empty()) << "line " << n << " gave nothing";
+            ExpectSpaced(now, "after a reset");
+            for (const SpawnPoint& s : now) {
+                for (const SpawnPoint& b : before) {
+                    EXPECT_GE(std::hypot(s.x - b.x, s.y - b.y), LinePosition::kRepeatDistance)
+                        << "line " << n << " generation " << generation;
+                }
+            }
+            line.Reset();
+            EXPECT_TRUE(line.GetOccupied().empty());
+            EXPECT_EQ(line.GetLastGeneration().size(), now.size());
+            before = now;
+        }
+    }
+}
+
 TEST(LevelTest, DrawTakesPointsAndFullLinesOutOfUse) {
     Level level;
     level.BuildPositions();
-    std::set<std::pair<float, float>> pointsGiven;
+    std::set<std::size_t> pointsGiven;
     std::size_t drawn = 0;
     for (SpawnPoint s = level.TakeRandomSpawnPoint(); s.scale >= 0.0f;
          s = level.TakeRandomSpawnPoint()) {
         ++drawn;
-        for (const PerchEntry& e : kPerchTable) {
-            if (e.kind == SpawnPosition::kPoint && e.x1 == s.x && e.y1 == s.y) {
-                EXPECT_TRUE(pointsGiven.insert({s.x, s.y}).second) << "a point given twice";
+        for (std::size_t i = 0; i < kPerchCount; ++i) {
+            const PerchEntry& e = kPerchTable[i];
+            // A point's spot lies on its stretch, at its height.
+            if (e.kind == SpawnPosition::kPoint && e.y1 == s.y &&
+                std::fabs(s.x - e.x1) <= e.halfWidth) {
+                EXPECT_TRUE(pointsGiven.insert(i).second) << "a point given twice";
             }
         }
     }

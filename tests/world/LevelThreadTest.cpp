@@ -1,6 +1,6 @@
 // The level generation on its worker thread: the ready flag, waiting before every other use of
-// the perches, back-to-back generations, and the worker's own random sequence. Run under
-// ThreadSanitizer too.
+// the perches, back-to-back generations, and the worker's own random sequence from its seed. Run
+// under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,7 +37,7 @@ std::vector<SpawnPoint> PopAll(Level& level) {
 TEST(LevelThreadTest, PlayScreenSeesTheFlagThenReadsTheSpawnPoints) {
     Level level;
     level.BuildPositions();
-    level.StartGeneration(250);
+    level.StartGeneration(250, 7);
     // Polled like the play screen does, once a frame.
     for (int frame = 0; !level.IsLevelReady() && frame < 100000; ++frame) {
         std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -50,26 +50,34 @@ TEST(LevelThreadTest, PlayScreenSeesTheFlagThenReadsTheSpawnPoints) {
     }
 }
 
-TEST(LevelThreadTest, WorkerDrawsFromSeedOneWhateverTheMainThreadDid) {
+TEST(LevelThreadTest, WorkerDrawsFromTheSeedItIsGivenAndLeavesTheMainSequenceAlone) {
     Level first;
     Level second;
     Level onMain;
+    Level otherSeed;
     first.BuildPositions();
     second.BuildPositions();
     onMain.BuildPositions();
+    otherSeed.BuildPositions();
 
     SeedRand(987654);
-    first.StartGeneration(250);
-    Rand();
-    second.StartGeneration(250);
-    // The same generation on the calling thread matches only from the same seed.
-    SeedRand(1);
-    onMain.GenerateSpawnPoints(250);
+    const int expectedFirst = Rand();
+    const int expectedSecond = Rand();
+    SeedRand(987654);
+    first.StartGeneration(250, 42);
+    // The worker seeds its own thread: the main thread's sequence goes on where it was.
+    EXPECT_EQ(Rand(), expectedFirst);
+    second.StartGeneration(250, 42);
+    otherSeed.StartGeneration(250, 43);
+    EXPECT_EQ(Rand(), expectedSecond);
+    // The same generation on the calling thread, from the same seed, gives the same spots.
+    onMain.GenerateSpawnPoints(250, 42);
 
     const std::vector<SpawnPoint>& a = first.GetSpawnPoints();
     EXPECT_EQ(a.size(), 250u);
     EXPECT_TRUE(SamePoints(a, second.GetSpawnPoints()));
     EXPECT_TRUE(SamePoints(a, onMain.GetSpawnPoints()));
+    EXPECT_FALSE(SamePoints(a, otherSeed.GetSpawnPoints()));
 }
 
 TEST(LevelThreadTest, EveryOtherUseWaitsForTheRunningWorker) {
@@ -79,7 +87,7 @@ TEST(LevelThreadTest, EveryOtherUseWaitsForTheRunningWorker) {
     // once: each start and each main-thread use of the perches waits for the worker before.
     for (int round = 0; round < 20; ++round) {
         level.ResetPositions();
-        level.StartGeneration(250);
+        level.StartGeneration(250, 7);
         switch (round % 4) {
             case 0:
                 // The menu's Init: reset, then draw its 15 crows.
@@ -92,7 +100,7 @@ TEST(LevelThreadTest, EveryOtherUseWaitsForTheRunningWorker) {
             case 1:
                 // The shop again: a new generation over the running one.
                 level.ResetPositions();
-                level.StartGeneration(250);
+                level.StartGeneration(250, 7);
                 EXPECT_EQ(PopAll(level).size(), 250u);
                 break;
             case 2:
@@ -112,7 +120,7 @@ TEST(LevelThreadTest, GenerationClearsTheFlagUntilItIsDone) {
     level.GenerateSpawnPoints(10);
     ASSERT_TRUE(level.IsLevelReady());
     level.ResetPositions();
-    level.StartGeneration(250);
+    level.StartGeneration(250, 7);
     // Either still running (flag clear) or done with all 250 points.
     if (level.IsLevelReady()) {
         EXPECT_EQ(level.GetSpawnPoints().size(), 250u);
@@ -125,7 +133,7 @@ TEST(LevelThreadTest, DestroyingALevelWaitsForItsWorker) {
     for (int i = 0; i < 10; ++i) {
         Level level;
         level.BuildPositions();
-        level.StartGeneration(100000);
+        level.StartGeneration(100000, 7);
     }
     SUCCEED() << "no worker outlived its level";
 }

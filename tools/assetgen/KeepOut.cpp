@@ -25,7 +25,11 @@ double distanceToBox(Pt p, const Box& b) {
 KeepOut::KeepOut() {
     for (const Perch& p : kPerches) {
         if (!p.isLine) {
-            boxes_.push_back(crowBox(p.a));
+            // One box over the whole stretch the point's crow may sit on.
+            Box box = crowBox(p.a);
+            box.x0 -= p.halfWidth;
+            box.x1 += p.halfWidth;
+            boxes_.push_back(box);
             continue;
         }
         double len = length(p.footB() - p.footA());

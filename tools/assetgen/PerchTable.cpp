@@ -1,13 +1,16 @@
 #include "PerchTable.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr Perch line(int n, int g, double x1, double y1, double s1, double x2, double y2,
                      double s2) {
-    return Perch{n, g, true, Spot{x1, y1, s1}, Spot{x2, y2, s2}};
+    return Perch{n, g, true, Spot{x1, y1, s1}, Spot{x2, y2, s2}, 0.0};
 }
-constexpr Perch point(int n, int g, double x, double y, double s) {
-    return Perch{n, g, false, Spot{x, y, s}, Spot{x, y, s}};
+constexpr Perch point(int n, int g, double x, double y, double s, double halfWidth) {
+    return Perch{n, g, false, Spot{x, y, s}, Spot{x, y, s}, halfWidth};
 }
 
 }  // namespace
@@ -15,7 +18,7 @@ constexpr Perch point(int n, int g, double x, double y, double s) {
 const std::array<Perch, kPerchCount> kPerches = {{
     line(1, 1, 84, 420, 0.7, 655, 462, 0.5),
     line(2, 1, 103, 450, 0.7, 647, 477, 0.5),
-    point(3, 1, 659, 450, 0.6),
+    point(3, 1, 659, 450, 0.6, 3),
     line(4, 1, 757, 479, 0.6, 934, 507, 0.5),
     line(5, 1, 130, 525, 0.6, 318, 533, 0.5),
     line(6, 1, 322, 501, 0.6, 504, 513, 0.5),
@@ -23,7 +26,7 @@ const std::array<Perch, kPerchCount> kPerches = {{
     line(8, 1, 673, 463, 0.6, 745, 478, 0.5),
     line(9, 1, 775, 550, 0.6, 934, 556, 0.5),
     line(10, 1, 937, 499, 0.6, 1009, 484, 0.5),
-    point(11, 1, 749, 476, 0.7),
+    point(11, 1, 749, 476, 0.7, 3),
     line(12, 2, 1009, 387, 0.6, 1097, 312, 0.5),
     line(13, 2, 1108, 305, 0.6, 1192, 380, 0.5),
     line(14, 2, 1194, 420, 0.6, 1800, 420, 0.5),
@@ -39,38 +42,38 @@ const std::array<Perch, kPerchCount> kPerches = {{
     line(24, 3, 2977, 368, 0.5, 2904, 440, 0.4),
     line(25, 3, 2904, 440, 0.4, 2849, 486, 0.3),
     line(26, 3, 2849, 486, 0.3, 2799, 525, 0.2),
-    point(27, 3, 2350, 535, 0.6),
-    point(28, 3, 2343, 569, 0.6),
-    point(29, 3, 2370, 443, 0.6),
-    point(30, 3, 2392, 400, 0.6),
-    point(31, 3, 2445, 404, 0.6),
-    point(32, 3, 2473, 356, 0.6),
-    point(33, 3, 2491, 404, 0.6),
-    point(34, 3, 2504, 430, 0.6),
-    point(35, 3, 2528, 404, 0.6),
-    point(36, 3, 2538, 383, 0.6),
-    point(37, 3, 2557, 351, 0.6),
-    point(38, 3, 2584, 407, 0.6),
-    point(39, 3, 2605, 461, 0.6),
-    point(40, 3, 2619, 517, 0.6),
-    point(41, 3, 2097, 543, 0.6),
-    point(42, 3, 2129, 535, 0.6),
-    point(43, 3, 2185, 524, 0.6),
-    point(44, 3, 2156, 505, 0.6),
+    point(27, 3, 2350, 535, 0.6, 5),
+    point(28, 3, 2343, 569, 0.6, 5),
+    point(29, 3, 2370, 443, 0.6, 5),
+    point(30, 3, 2392, 400, 0.6, 5),
+    point(31, 3, 2445, 404, 0.6, 5),
+    point(32, 3, 2473, 356, 0.6, 5),
+    point(33, 3, 2491, 404, 0.6, 5),
+    point(34, 3, 2504, 430, 0.6, 5),
+    point(35, 3, 2528, 404, 0.6, 5),
+    point(36, 3, 2538, 383, 0.6, 4),
+    point(37, 3, 2557, 351, 0.6, 5),
+    point(38, 3, 2584, 407, 0.6, 5),
+    point(39, 3, 2605, 461, 0.6, 5),
+    point(40, 3, 2619, 517, 0.6, 4),
+    point(41, 3, 2097, 543, 0.6, 5),
+    point(42, 3, 2129, 535, 0.6, 5),
+    point(43, 3, 2185, 524, 0.6, 2),
+    point(44, 3, 2156, 505, 0.6, 5),
     line(45, 3, 2235, 554, 0.6, 2282, 575, 0.6),
     line(46, 3, 2192, 535, 0.6, 2224, 526, 0.6),
-    point(47, 4, 3229, 253, 0.6),
-    point(48, 4, 3239, 247, 0.6),
-    point(49, 4, 3249, 242, 0.6),
-    point(50, 4, 3389, 253, 0.6),
-    point(51, 4, 3379, 247, 0.6),
-    point(52, 4, 3369, 242, 0.6),
-    point(53, 4, 3309, 103, 0.6),
-    point(54, 4, 3326, 132, 0.6),
-    point(55, 4, 3382, 266, 0.55),
-    point(56, 4, 3237, 266, 0.55),
-    point(57, 4, 3371, 270, 0.55),
-    point(58, 4, 3248, 270, 0.55),
+    point(47, 4, 3229, 253, 0.6, 3),
+    point(48, 4, 3239, 247, 0.6, 3),
+    point(49, 4, 3249, 242, 0.6, 4),
+    point(50, 4, 3389, 253, 0.6, 2.5),
+    point(51, 4, 3379, 247, 0.6, 2.5),
+    point(52, 4, 3369, 242, 0.6, 4),
+    point(53, 4, 3309, 103, 0.6, 4),
+    point(54, 4, 3326, 132, 0.6, 3),
+    point(55, 4, 3382, 266, 0.55, 1),
+    point(56, 4, 3237, 266, 0.55, 2.5),
+    point(57, 4, 3371, 270, 0.55, 5),
+    point(58, 4, 3248, 270, 0.55, 5),
     line(59, 4, 3391, 357, 0.5, 3479, 372, 0.45),
     line(60, 4, 3520, 379, 0.44, 3568, 388, 0.4),
     line(61, 4, 3605, 395, 0.39, 3629, 400, 0.37),
@@ -91,31 +94,45 @@ const std::array<Perch, kPerchCount> kPerches = {{
     line(76, 5, 4863, 569, 0.35, 4934, 604, 0.35),
     line(77, 5, 4433, 688, 0.55, 4482, 570, 0.55),
     line(78, 5, 4487, 589, 0.55, 4519, 689, 0.55),
-    point(79, 5, 4769, 674, 0.6),
-    point(80, 5, 4842, 652, 0.6),
-    point(81, 5, 4801, 642, 0.6),
-    point(82, 5, 4749, 694, 0.6),
-    point(83, 5, 4211, 504, 0.6),
-    point(84, 5, 4220, 474, 0.6),
-    point(85, 5, 4248, 428, 0.6),
-    point(86, 5, 4266, 475, 0.6),
-    point(87, 5, 4280, 500, 0.6),
-    point(88, 5, 4319, 487, 0.6),
-    point(89, 5, 4964, 476, 0.6),
-    point(90, 5, 4983, 437, 0.6),
-    point(91, 5, 5010, 492, 0.6),
-    point(92, 5, 5032, 462, 0.6),
-    point(93, 5, 5046, 438, 0.6),
-    point(94, 5, 5055, 413, 0.6),
-    point(95, 5, 5075, 411, 0.6),
-    point(96, 5, 5094, 466, 0.6),
+    point(79, 5, 4769, 674, 0.6, 5),
+    point(80, 5, 4842, 652, 0.6, 5),
+    point(81, 5, 4801, 642, 0.6, 5),
+    point(82, 5, 4749, 694, 0.6, 4),
+    point(83, 5, 4211, 504, 0.6, 5),
+    point(84, 5, 4220, 474, 0.6, 3),
+    point(85, 5, 4248, 428, 0.6, 5),
+    point(86, 5, 4266, 475, 0.6, 5),
+    point(87, 5, 4280, 500, 0.6, 5),
+    point(88, 5, 4319, 487, 0.6, 5),
+    point(89, 5, 4964, 476, 0.6, 5),
+    point(90, 5, 4983, 437, 0.6, 5),
+    point(91, 5, 5010, 492, 0.6, 2),
+    point(92, 5, 5032, 462, 0.6, 5),
+    point(93, 5, 5046, 438, 0.6, 5),
+    point(94, 5, 5055, 413, 0.6, 5),
+    point(95, 5, 5075, 411, 0.6, 4),
+    point(96, 5, 5094, 466, 0.6, 5),
 }};
 
 Spot Perch::at(double t) const {
     if (!isLine) {
-        return a;
+        return Spot{a.x + halfWidth * (2.0 * t - 1.0), a.y, a.scale};
     }
     return Spot{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.scale + (b.scale - a.scale) * t};
+}
+
+std::vector<Spot> Perch::spots() const {
+    const int steps = isLine ? std::max(1, static_cast<int>(std::ceil(std::fabs(b.x - a.x))))
+                             : static_cast<int>(std::ceil(2.0 * halfWidth));
+    std::vector<Spot> out;
+    if (steps == 0) {
+        out.push_back(at(0.5));
+        return out;
+    }
+    for (int i = 0; i <= steps; ++i) {
+        out.push_back(at(static_cast<double>(i) / steps));
+    }
+    return out;
 }
 
 const Perch& perch(int number) {

@@ -5,6 +5,7 @@
 // so that something lies under the feet along every perch.
 
 #include <array>
+#include <vector>
 
 #include "Geometry.h"
 
@@ -23,9 +24,15 @@ struct Perch {
     bool isLine;
     Spot a;  // the point, or the first end of a line
     Spot b;  // the second end of a line (unused for a point)
+    // A point stands for the stretch a.x - halfWidth to a.x + halfWidth at a's height: the game
+    // puts its crow anywhere on it, so all of it must carry the crow's feet. 0 for lines.
+    double halfWidth = 0.0;
 
-    // The spot at fraction t along a line (a for a point).
+    // The spot at fraction t along a line, or along a point's stretch from its left end.
     Spot at(double t) const;
+    // Spots about every pixel along the perch, both ends included (one for a point without a
+    // stretch).
+    std::vector<Spot> spots() const;
     Pt footA() const { return a.foot(); }
     Pt footB() const { return b.foot(); }
 };

@@ -37,6 +37,12 @@ Polyline fillet(Pt endA, Pt dirA, Pt startB, Pt dirB) {
     return out;
 }
 
+void ledge(TownPainter& town, int n) {
+    const Perch& p = perch(n);
+    const double feet = p.a.footY();
+    town.rect(p.a.x - p.halfWidth - 1.0, feet, p.a.x + p.halfWidth + 1.0, feet + 2.0);
+}
+
 }  // namespace townplan
 
 TownPieces paintTown() {
@@ -75,10 +81,7 @@ int alphaAt(const std::array<Image, 6>& pieces, double x, double y) {
 std::vector<PerchProblem> checkPerches(const std::array<Image, 6>& pieces) {
     std::vector<PerchProblem> problems;
     for (const Perch& p : kPerches) {
-        int steps = p.isLine ? static_cast<int>(std::ceil(std::fabs(p.b.x - p.a.x))) : 0;
-        steps = std::max(steps, p.isLine ? 1 : 0);
-        for (int i = 0; i <= steps; ++i) {
-            Spot s = p.at(steps == 0 ? 0.0 : static_cast<double>(i) / steps);
+        for (const Spot& s : p.spots()) {
             int support = 0;
             for (int k = 0; k < 3; ++k) {
                 support = std::max(support, alphaAt(pieces, s.x, std::floor(s.footY()) + k));

@@ -27,10 +27,14 @@ void paintPiece3(TownPainter& t) {
     // Houses of perches 41 to 46.
     t.house(2082, 2144, 588, 545, Roof::Gable);
     t.chimney(2097, 570, footA(41).y, 6);
+    ledge(t, 41);
     t.chimney(2129, 570, footA(42).y, 6);
+    ledge(t, 42);
     t.house(2148, 2186, 562, 532, Roof::Gable);
     t.antenna(2156, 550, footA(44).y, 18);
+    ledge(t, 44);
     t.chimney(2184.25, 558, footA(43).y, 5.5);
+    ledge(t, 43);
     const Pt a45 = footA(45), b45 = footB(45), a46 = footA(46), b46 = footB(46);
     const double m45 = slope(a45, b45), m46 = slope(a46, b46);
     t.building({{2188, a46.y + m46 * (2188 - a46.x)},
@@ -56,23 +60,23 @@ void paintPiece3(TownPainter& t) {
             {2494, 690},
             {2510, g(2510) + 4}});
     tree.limb({{2480, g(2480) + 4}, {2479, 668}, {2479, 640}, {2481, 590}}, 21, 13, 0);
-    tree.perchLimb({{2476, 632}, {2420, 602}, {2372, 590}, {2348, 587}}, footA(28), 9, 9);
-    tree.perchLimb({{2468, 620}, {2408, 585}, {2372, 566}, {2354, 556}}, footA(27), 7, 9);
+    tree.perchLimb({{2476, 632}, {2420, 602}, {2372, 590}, {2348, 587}}, perch(28), 9, 9);
+    tree.perchLimb({{2468, 620}, {2408, 585}, {2372, 566}, {2354, 556}}, perch(27), 7, 9);
     tree.limb({{2480, 600}, {2448, 560}, {2414, 525}, {2398, 505}}, 11, 7, 6);
-    tree.perchLimb({{2398, 505}, {2380, 482}, {2372, 466}}, footA(29), 6.5, 10);
-    tree.perchLimb({{2400, 508}, {2402, 470}, {2396, 432}, {2393, 418}}, footA(30), 6.5, 10);
-    tree.perchLimb({{2470, 560}, {2455, 495}, {2447, 450}, {2445, 425}}, footA(31), 6, 10);
+    tree.perchLimb({{2398, 505}, {2380, 482}, {2372, 466}}, perch(29), 6.5, 10);
+    tree.perchLimb({{2400, 508}, {2402, 470}, {2396, 432}, {2393, 418}}, perch(30), 6.5, 10);
+    tree.perchLimb({{2470, 560}, {2455, 495}, {2447, 450}, {2445, 425}}, perch(31), 6, 10);
     tree.limb({{2481, 592}, {2486, 540}, {2488, 480}}, 11, 8, 5);
-    tree.perchLimb({{2488, 486}, {2480, 430}, {2475, 390}, {2473, 374}}, footA(32), 7, 10);
-    tree.perchLimb({{2488, 480}, {2491, 445}, {2491, 422}}, footA(33), 5.5, 8);
-    tree.perchLimb({{2489, 490}, {2500, 466}, {2504, 448}}, footA(34), 4.5, 8);
+    tree.perchLimb({{2488, 486}, {2480, 430}, {2475, 390}, {2473, 374}}, perch(32), 7, 10);
+    tree.perchLimb({{2488, 480}, {2491, 445}, {2491, 422}}, perch(33), 5.5, 8);
+    tree.perchLimb({{2489, 490}, {2500, 466}, {2504, 448}}, perch(34), 4.5, 8);
     tree.limb({{2482, 595}, {2514, 555}, {2538, 510}, {2546, 490}}, 11, 7, 6);
-    tree.perchLimb({{2540, 505}, {2533, 460}, {2529, 422}}, footA(35), 5, 9);
-    tree.perchLimb({{2546, 492}, {2542, 440}, {2539, 402}}, footA(36), 5.5, 9);
-    tree.perchLimb({{2546, 490}, {2553, 430}, {2557, 372}}, footA(37), 5.5, 10);
-    tree.perchLimb({{2546, 500}, {2568, 462}, {2580, 432}, {2584, 424}}, footA(38), 5, 10);
-    tree.perchLimb({{2484, 605}, {2540, 560}, {2580, 515}, {2602, 482}}, footA(39), 7.5, 10);
-    tree.perchLimb({{2484, 615}, {2548, 586}, {2592, 556}, {2616, 534}}, footA(40), 7, 10);
+    tree.perchLimb({{2540, 505}, {2533, 460}, {2529, 422}}, perch(35), 5, 9);
+    tree.perchLimb({{2546, 492}, {2542, 440}, {2539, 402}}, perch(36), 5.5, 9);
+    tree.perchLimb({{2546, 490}, {2553, 430}, {2557, 372}}, perch(37), 5.5, 10);
+    tree.perchLimb({{2546, 500}, {2568, 462}, {2580, 432}, {2584, 424}}, perch(38), 5, 10);
+    tree.perchLimb({{2484, 605}, {2540, 560}, {2580, 515}, {2602, 482}}, perch(39), 7.5, 10);
+    tree.perchLimb({{2484, 615}, {2548, 586}, {2592, 556}, {2616, 534}}, perch(40), 7, 10);
     // Limbs without crows fill out the crown.
     tree.limb({{2420, 603}, {2385, 615}, {2350, 628}, {2328, 632}}, 4.5, 1.2, 12);
     tree.limb({{2455, 500}, {2425, 460}, {2418, 420}}, 3.5, 1.0, 12);
@@ -168,6 +172,10 @@ void paintChurch(TownPainter& t) {
     };
     const Pt l = skirt(footA(47), footA(48), footA(49), 1);
     const Pt r = skirt(footA(50), footA(51), footA(52), -1);
+    // Small steps on the skirt and the parapet carry the crows of 47 to 52 and 55 to 58.
+    for (int n : {47, 48, 49, 50, 51, 52, 55, 56, 57, 58}) {
+        ledge(t, n);
+    }
     t.fill({{l.x, l.y + 5},
             l,
             {kChurchAxis - 2.8, 184},
@@ -193,7 +201,8 @@ void paintChurch(TownPainter& t) {
     }
     // The cross: perch 53 on its top, 54 on the end of its arm.
     t.rect(kChurchAxis - 1.05, footA(53).y, kChurchAxis + 1.05, 182);
-    const double arm = footA(54).x + 3 - kChurchAxis;
+    ledge(t, 53);
+    const double arm = footA(54).x + perch(54).halfWidth + 1 - kChurchAxis;
     t.rect(kChurchAxis - arm, footA(54).y, kChurchAxis + arm, footA(54).y + 2.6);
 
     // The nave: its ridge runs through perches 59 to 61, with a small roof turret in a gap.
@@ -289,15 +298,15 @@ void paintPiece5(TownPainter& t) {
             {4255, 690},
             {4266, g(4266) + 4}});
     tree.limb({{4245, g(4245) + 6}, {4245, 660}, {4247, 600}, {4245, 546}}, 16, 9, 0);
-    tree.perchLimb({{4245, 548}, {4232, 520}, {4223, 498}}, footA(84), 6, 9);
-    tree.perchLimb({{4240, 534}, {4224, 524}, {4214, 520}}, footA(83), 4, 7);
-    tree.perchLimb({{4246, 548}, {4247, 500}, {4248, 452}}, footA(85), 6, 9);
-    tree.perchLimb({{4247, 522}, {4257, 502}, {4264, 492}}, footA(86), 4, 6);
-    tree.perchLimb({{4246, 544}, {4262, 522}, {4276, 514}}, footA(87), 5, 4);
+    tree.perchLimb({{4245, 548}, {4232, 520}, {4223, 498}}, perch(84), 6, 9);
+    tree.perchLimb({{4240, 534}, {4224, 524}, {4214, 520}}, perch(83), 4, 7);
+    tree.perchLimb({{4246, 548}, {4247, 500}, {4248, 452}}, perch(85), 6, 9);
+    tree.perchLimb({{4247, 522}, {4257, 502}, {4264, 492}}, perch(86), 4, 6);
+    tree.perchLimb({{4246, 544}, {4262, 522}, {4276, 514}}, perch(87), 5, 4);
     tree.limb({{4262, 522}, {4290, 508}, {4306, 503}}, 4, 3.4, 0);
-    tree.perchLimb({{4290, 508}, {4306, 502}, {4314, 500}}, footA(88), 3.6, 0);
+    tree.perchLimb({{4290, 508}, {4306, 502}, {4314, 500}}, perch(88), 3.6, 0);
     tree.limb({{4243, 585}, {4210, 560}, {4180, 548}, {4160, 546}}, 6, 1.2, 12);
-    tree.limb({{4236, 530}, {4222, 470}, {4226, 430}}, 3.5, 1.0, 12);
+    tree.limb({{4236, 530}, {4229, 470}, {4231, 430}}, 3.5, 1.0, 12);
     tree.limb({{4247, 505}, {4262, 450}, {4270, 420}}, 3.5, 1.0, 10);
     const Pt a73 = footA(73), b74 = footB(74);
     const Polyline low{{4248, 606}, {4300, 586}, a73, footB(73), b74, {b74.x + 8, b74.y - 2.2}};
@@ -355,21 +364,26 @@ void paintPiece5(TownPainter& t) {
     // a stone by the road for 82.
     const Pt p81 = footA(81), p80 = footA(80), p79 = footA(79), p82 = footA(82);
     t.rect(p81.x - 1.5, p81.y + 1.2, p81.x + 1.5, g(p81.x) + 4);
-    t.rect(p81.x - 2.5, p81.y, p81.x + 2.5, p81.y + 1.6);
+    // The post's cap and the signs' flat tops reach past the stretches of 81, 80 and 79.
+    const double cap = perch(81).halfWidth + 1.0;
+    t.rect(p81.x - cap, p81.y, p81.x + cap, p81.y + 1.6);
+    const double eastTip = p80.x + perch(80).halfWidth + 1.0;
     t.fill({{p81.x + 1, p80.y},
-            {p80.x + 1, p80.y},
-            {p80.x + 6, p80.y + 4.9},
-            {p80.x + 1, p80.y + 9.8},
+            {eastTip, p80.y},
+            {eastTip + 5, p80.y + 4.9},
+            {eastTip, p80.y + 9.8},
             {p81.x + 1, p80.y + 9.8}});
+    const double westTip = p79.x - perch(79).halfWidth - 1.0;
     t.fill({{p81.x - 1, p79.y},
-            {p79.x - 2, p79.y},
-            {p79.x - 7, p79.y + 4.9},
-            {p79.x - 2, p79.y + 9.8},
+            {westTip, p79.y},
+            {westTip - 5, p79.y + 4.9},
+            {westTip, p79.y + 9.8},
             {p81.x - 1, p79.y + 9.8}});
     cairo_t* cr = t.cr();
     cairo_save(cr);
+    // A long, low stone: its top stays within half a pixel of the feet over 82's stretch.
     cairo_translate(cr, p82.x, p82.y + 4.6);
-    cairo_scale(cr, 6.5, 4.6);
+    cairo_scale(cr, 2.0 * perch(82).halfWidth + 1.0, 4.6);
     cairo_new_path(cr);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
@@ -384,17 +398,17 @@ void paintPiece5(TownPainter& t) {
             {5024, 690},
             {5034, g(5034) + 4}});
     east.limb({{5014, g(5014) + 6}, {5013, 660}, {5011, 600}, {5012, 546}}, 17, 9, 0);
-    east.perchLimb({{5012, 548}, {5011, 520}, {5010, 508}}, footA(91), 7, 0);
+    east.perchLimb({{5012, 548}, {5011, 520}, {5010, 508}}, perch(91), 7, 0);
     east.limb({{5011, 548}, {4995, 525}, {4982, 506}}, 6, 4.5, 7);
-    east.perchLimb({{4982, 506}, {4970, 496}, {4965, 492}}, footA(89), 4, 5);
-    east.perchLimb({{4982, 508}, {4985, 480}, {4983, 456}}, footA(90), 4.5, 8);
+    east.perchLimb({{4982, 506}, {4970, 496}, {4965, 492}}, perch(89), 4, 5);
+    east.perchLimb({{4982, 508}, {4985, 480}, {4983, 456}}, perch(90), 4.5, 8);
     east.limb({{5013, 548}, {5028, 522}, {5036, 502}}, 6.5, 4.5, 6);
-    east.perchLimb({{5036, 504}, {5033, 486}, {5032, 478}}, footA(92), 3.8, 0);
-    east.perchLimb({{5036, 502}, {5044, 472}, {5046, 456}}, footA(93), 4, 6);
-    east.perchLimb({{5037, 505}, {5051, 478}, {5056, 452}, {5055, 432}}, footA(94), 4, 8);
+    east.perchLimb({{5036, 504}, {5033, 486}, {5032, 478}}, perch(92), 3.8, 0);
+    east.perchLimb({{5036, 502}, {5044, 472}, {5046, 456}}, perch(93), 4, 6);
+    east.perchLimb({{5037, 505}, {5051, 478}, {5056, 452}, {5055, 432}}, perch(94), 4, 8);
     east.limb({{5014, 552}, {5045, 532}, {5066, 506}}, 6.5, 4.5, 6);
-    east.perchLimb({{5066, 508}, {5072, 462}, {5075, 430}}, footA(95), 4.5, 8);
-    east.perchLimb({{5066, 506}, {5085, 492}, {5093, 484}}, footA(96), 3.6, 4);
+    east.perchLimb({{5066, 508}, {5072, 462}, {5075, 430}}, perch(95), 4.5, 8);
+    east.perchLimb({{5066, 506}, {5085, 492}, {5093, 484}}, perch(96), 3.6, 4);
     east.limb({{5014, 590}, {5050, 575}, {5085, 560}, {5106, 556}}, 6, 1.5, 12);
     east.limb({{5012, 560}, {5005, 470}, {5008, 410}}, 3.5, 1.0, 12);
     east.limb({{5040, 525}, {5062, 440}, {5090, 400}}, 3.2, 1.0, 10);

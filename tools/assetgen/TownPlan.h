@@ -22,6 +22,12 @@ inline Pt footB(int n) {
 // quadratic curve whose control point is where the two wires' lines meet).
 Polyline fillet(Pt endA, Pt dirA, Pt startB, Pt dirB);
 
+// A point perch stands for a short stretch, and the game puts its crow anywhere on it: this
+// paints a flat top 2 px thick under all of point n's stretch (a pole's cap, a chimney's cap,
+// an aerial's top bar), its upper edge at the crow's feet and a pixel longer than the stretch
+// at each end, so that the end columns are covered.
+void ledge(TownPainter& town, int n);
+
 void paintWest(TownPainter& town);
 void paintEast(TownPainter& town);
 

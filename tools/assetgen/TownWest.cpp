@@ -86,8 +86,10 @@ void paintPiece1(TownPainter& t) {
     t.pole(76, 424, 2.4, g(76));
     t.rect(62, 431.5, 90, 434);
     t.pole(659, footA(3).y, 2.2, g(659));
+    ledge(t, 3);
     t.rect(651, 470.8, 667, 473.2);
     t.pole(749, footA(11).y, 2.2, g(749));
+    ledge(t, 11);
     t.rect(740, 559.5, 758, 561.8);
     t.pole(937.6, footA(10).y, 1.6, g(937));
 

@@ -33,12 +33,19 @@ void TreePainter::limb(const Polyline& pts, double w0, double w1, double twigsPe
     twigsAlong(curve, w0, w1, twigsPer100, 0);
 }
 
-void TreePainter::perchLimb(Polyline pts, Pt foot, double w0, double twigsPer100) {
+void TreePainter::perchLimb(Polyline pts, const Perch& perch, double w0, double twigsPer100) {
     const double tipWidth = 3.2;
+    const Pt foot = perch.footA();
     // The end disc's centre sits one radius below the foot, so its top touches the foot.
     pts.push_back({foot.x, foot.y + tipWidth / 2.0});
     Polyline curve = smoothCurve(pts, 4.0);
     town_.taperedLimb(curve, w0, tipWidth);
+    if (perch.halfWidth > 0.0) {
+        // The tip splits into two short level twigs that carry the whole stretch: their top at
+        // the feet, a pixel past each end, thinning outwards.
+        const double reach = perch.halfWidth + 1.0;
+        town_.band({{foot.x - reach, foot.y}, foot, {foot.x + reach, foot.y}}, {1.3, 2.4, 1.3});
+    }
     // No twigs on the last stretch: that is where the crow stands.
     Polyline inner(curve.begin(), curve.end() - std::min<std::ptrdiff_t>(4, std::ssize(curve) - 2));
     twigsAlong(inner, w0, tipWidth, twigsPer100, 0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Geometry.h"
+#include "PerchTable.h"
 #include "Rng.h"
 #include "TownPainter.h"
 
@@ -16,8 +17,10 @@ public:
     // A limb through `pts` (base first), `w0` thick at the base and `w1` at the end, with
     // about `twigsPer100` twigs per 100 pixels of its length.
     void limb(const Polyline& pts, double w0, double w1, double twigsPer100);
-    // A limb that ends in a perch tip: the top of its rounded end lies exactly on `foot`.
-    void perchLimb(Polyline pts, Pt foot, double w0, double twigsPer100);
+    // A limb that ends in the tip of a point perch: the top of its rounded end lies exactly on
+    // the crow's feet, and where the point has a stretch the tip splits into two short level
+    // twigs under all of it.
+    void perchLimb(Polyline pts, const Perch& perch, double w0, double twigsPer100);
 
     // Twigs hanging from the underside of a limb drawn as a band (whose upper edge carries
     // crows): they sprout from the band's lower edge and point down and outwards.
