@@ -35,11 +35,11 @@ constexpr Look kLooks[] = {
     {WeaponId::Shotgun,      70.0f, {1.0f, 0.7f, 0.3f, 0.85f},  0.16f,
      0.0f, 0.0f,   {},                          0.0f,  0.0f,  12, 30.0f, 48.0f},
     // Short yellow-orange tracers and an orange flash.
-    {WeaponId::AssaultRifle, 24.0f, {1.0f, 0.75f, 0.35f, 1.0f}, 0.08f,
-     4.0f, 130.0f, {1.0f, 0.8f, 0.35f, 1.0f},   0.08f, 60.0f, 0, 0.0f,  32.0f},
+    {WeaponId::AssaultRifle, 26.0f, {1.0f, 0.75f, 0.35f, 1.0f}, 0.12f,
+     4.0f, 130.0f, {1.0f, 0.8f, 0.35f, 1.0f},   0.12f, 60.0f, 0, 0.0f,  32.0f},
     // A hail of short red tracers from a wandering muzzle, small red sparks.
-    {WeaponId::Minigun,      14.0f, {1.0f, 0.45f, 0.3f, 1.0f},  0.07f,
-     3.0f, 90.0f,  {1.0f, 0.42f, 0.3f, 1.0f},   0.07f, 160.0f, 0, 0.0f, 28.0f},
+    {WeaponId::Minigun,      16.0f, {1.0f, 0.45f, 0.3f, 1.0f},  0.10f,
+     3.0f, 100.0f, {1.0f, 0.42f, 0.3f, 1.0f},   0.11f, 160.0f, 0, 0.0f, 28.0f},
 };
 // clang-format on
 
