@@ -35,4 +35,6 @@ inline constexpr const char16_t* kStartupTextures[] = {
     u"Graphics/Vapen.png",         u"Graphics/VapenBakgrund.png",
     u"Graphics/White.png",         u"Graphics/ColorsG.png",
     u"Graphics/Tinderleaf.png",    u"Graphics/Paused.png",
+    u"Graphics/ShotEffects.png",   u"Graphics/NukeFlash.png",
+    u"Graphics/CatBrawl.png",      u"Graphics/ReloadGauge.png",
 };

@@ -24,6 +24,7 @@
 #include "world/Level.h"
 #include "world/ProjectileManager.h"
 #include "world/ScrollTransition.h"
+#include "world/ShotEffects.h"
 #include "world/SilhouetteManager.h"
 
 namespace {
@@ -58,7 +59,9 @@ StatePlay::~StatePlay() {
         DeleteElement(hint);
     }
     delete bonusText;
+    ShotEffects::Get().Clear();
     DeleteElement(reloadBar);
+    DeleteElement(reloadFrame);
     DeleteElement(scoreDisplay);
     DeleteElement(loadingWindow);
     pausePlate.reset();
@@ -72,11 +75,18 @@ bool StatePlay::Init() {
     weapon = session.currentWeapon;
     weapon->Select();
 
-    reloadBar = new IUIStatusBar(u"Graphics/White.png", 512.0f, 728.0f, 200.0f, 8.0f);
-    reloadBar->SetColor(1.0f, 0.67f, 0.1f, 1.0f);
+    // The gauge: a framed track round the 200 x 8 fill, centred at (512, 728), the fill growing
+    // from the left.
+    reloadFrame =
+        new IUIImage(u"Graphics/ReloadGauge.png", IUIStatusBar::kLayer - 1, 512.0f, 728.0f);
+    reloadFrame->SetSize(208.0f, 16.0f);
+    reloadFrame->SetTextureRect(0.0f, 0.0f, 208.0f, 16.0f);
+    reloadFrame->SetCentered(true);
+    reloadFrame->Hide();
+    reloadBar = new IUIStatusBar(u"Graphics/ReloadGauge.png", 412.0f, 724.0f, 200.0f, 8.0f);
+    reloadBar->SetTextureRect(0.0f, 16.0f, 200.0f, 8.0f);
     reloadBar->value = 0.0f;
     reloadBar->maximum = 1.0f;
-    reloadBar->SetCentered(true);
     reloadBar->Hide();
 
     scoreDisplay = new IUINumbers(u"Graphics/Numbers36.png", 30.0f, -50.0f, 24.0f, 38.0f);
@@ -172,6 +182,7 @@ void StatePlay::Update(float dt) {
         return;
     }
     featherManager->Update(dt);
+    ShotEffects::Get().Update(dt);
     InputManager::Get().EndFrame();
     crowManager->Update(dt);
     projectileManager->Update(dt);
@@ -188,16 +199,12 @@ void StatePlay::Update(float dt) {
     UpdateDragging(dt);
 
     if (flockSpawned) {
-        if (reloadBar->value == 1.0f) {
-            reloadBar->Hide();
-        } else {
-            reloadBar->Show();
-        }
+        ShowReloadGauge(reloadBar->value != 1.0f);
         reloadBar->value = weapon->GetReloadFraction();
 
         if (crowManager->GetActiveCount() == 0) {
             weapon->Deselect();
-            reloadBar->Hide();
+            ShowReloadGauge(false);
             ScreenHost::Get().ShowCursor();
         } else {
             weapon->Update(dt);
@@ -214,6 +221,19 @@ void StatePlay::Update(float dt) {
         }
     }
     bonusText->Update(dt);
+}
+
+void StatePlay::ShowReloadGauge(bool shown) {
+    if (shown == reloadBar->IsVisible()) {
+        return;
+    }
+    if (shown) {
+        reloadFrame->Show();
+        reloadBar->Show();
+    } else {
+        reloadBar->Hide();
+        reloadFrame->Hide();
+    }
 }
 
 void StatePlay::UpdateDragging(float dt) {
@@ -246,6 +266,7 @@ void StatePlay::UpdateDragging(float dt) {
     const float moved = silhouettes->Update(dt);
     if (moved != 0.0f) {
         crowManager->MoveAll(-moved);
+        ShotEffects::Get().MoveAll(-moved);
     }
 }
 
@@ -260,6 +281,8 @@ void StatePlay::CheckRoundEnd() {
     const bool wipedOut = spawned != 0 && killed != 0 && spawned <= killed;
     GameSession& session = GameSession::Get();
 
+    // The last pop-ups and puffs go with the round.
+    ShotEffects::Get().Clear();
     session.round += 1;
     if (wipedOut || session.round == kLastRound + 1) {
         // The score display stays: animationDone is left set, so the out-animation ends at once.
@@ -334,12 +357,13 @@ void StatePlay::QuitToMenu() {
     // The weapon is put away (its looping sounds stopped) before the menu's new session
     // deletes it.
     weapon->Deselect();
-    reloadBar->Hide();
+    ShowReloadGauge(false);
     bonusText->Hide();
     ScreenHost::Get().ShowCursor();
     crowManager->ClearActive();
     projectileManager->Clear();
     featherManager->Clear();
+    ShotEffects::Get().Clear();
 
     animationDone = false;
     auto* menu = new StateMenu;

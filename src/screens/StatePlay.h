@@ -53,10 +53,13 @@ public:
     Bonustext* GetBonusText() const { return bonusText; }
     const PausePlate* GetPausePlate() const { return pausePlate.get(); }
     const IUIStatusBar* GetReloadBar() const { return reloadBar; }
+    const IUIImage* GetReloadFrame() const { return reloadFrame; }
 
 private:
     // Puts one crow on each spawn point of the generated level.
     void SpawnFlock();
+    // Shows or hides the reload gauge: its frame and its fill.
+    void ShowReloadGauge(bool shown);
     // Right-button dragging of the town until the flock is alarmed; the hints leave after.
     void UpdateDragging(float dt);
     // Ends the round when the world is empty: to the next shop or to the game-complete screen.
@@ -77,6 +80,7 @@ private:
     Vector2 lastDrag;
     LoadingWindow* loadingWindow = nullptr;
     IUIStatusBar* reloadBar = nullptr;
+    IUIImage* reloadFrame = nullptr;
     IUINumbers* scoreDisplay = nullptr;
     std::vector<IUIImage*> hints;
     std::unique_ptr<PausePlate> pausePlate;

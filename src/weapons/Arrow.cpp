@@ -8,6 +8,7 @@
 #include "weapons/Weapon.h"
 #include "world/Crow.h"
 #include "world/CrowManager.h"
+#include "world/ShotEffects.h"
 
 namespace {
 constexpr float kGravity = 400.0f;
@@ -73,7 +74,10 @@ bool Arrow::UpdateFlyingIn() {
     const auto hits = CrowManager::Get().CrowsInCircle(target, kStrikeRadius);
     const auto n = static_cast<std::int32_t>(hits.size());
     Weapon::RecordKills(n);
-    Weapon::ScoreKills(n);
+    Weapon::ScoreKills(n, target);
+    if (n > 0) {
+        ShotEffects::Get().Puff(target, 34.0f);
+    }
     crowSize = 0.0f;
     velocity = {};
     bool first = true;

@@ -1,6 +1,7 @@
 #include "weapons/AssaultRifle.h"
 
 #include "engine/SoundManager.h"
+#include "weapons/ShotLook.h"
 #include "world/Crow.h"
 #include "world/CrowManager.h"
 
@@ -15,7 +16,7 @@ bool AssaultRifle::Fire(Vector2 point) {
     const auto hits = CrowManager::Get().CrowsInCircle(point, hitRadius);
     const auto n = static_cast<std::int32_t>(hits.size());
     if (n > 0) {
-        combo.Add(n, kComboWindow);
+        combo.Add(n, kComboWindow, point);
         PlayCrowCry();
     }
     for (Crow* crow : hits) {
@@ -23,6 +24,7 @@ bool AssaultRifle::Fire(Vector2 point) {
             crow->Kill(deathKind, 0.0f, 0.0f);
         }
     }
+    ShotLook::Show(GetWeaponIndex(), point, n);
     ApplyRecoil();
     AlarmFlock(0.0f);
     return true;

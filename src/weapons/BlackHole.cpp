@@ -9,6 +9,7 @@
 #include "world/Crow.h"
 #include "world/CrowManager.h"
 #include "world/FeatherManager.h"
+#include "world/ShotEffects.h"
 
 namespace {
 constexpr float kSpin = -80.0f;  // degrees per second
@@ -71,7 +72,9 @@ bool BlackHole::Update(float dt) {
         FeatherManager::Get().SpawnFeatherCloud(SpawnPoint{p.x, p.y, 0.6f},
                                                 std::min(20 * swallowed, 150), 15.0f, Vector2{});
     }
-    Weapon::ScoreKills(swallowed);
+    const Vector2 centre = GetPosition();
+    ShotEffects::Get().Ring(centre, 190.0f, Color{0.75f, 0.6f, 1.0f, 0.9f}, 0.3f);
+    Weapon::ScoreKills(swallowed, centre);
     return false;
 }
 

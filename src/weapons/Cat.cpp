@@ -10,6 +10,7 @@
 #include "world/Crow.h"
 #include "world/CrowManager.h"
 #include "world/FeatherManager.h"
+#include "world/ShotEffects.h"
 
 namespace {
 constexpr float kGravity = 400.0f;
@@ -75,6 +76,9 @@ bool Cat::UpdateDropping(float dt) {
     Hide();
     SetPosition(target);
     cloud = std::make_unique<CatCloud>(target.x, target.y);
+    // The cat itself hides in its cloud; the scuffle shows where it sits.
+    ShotEffects::Get().CatBrawl(target, kLandedTime);
+    ShotEffects::Get().Puff(target, 60.0f);
     return true;
 }
 
@@ -93,7 +97,7 @@ bool Cat::UpdateLanded(float dt) {
     cloud->Update(dt);
     timer += dt;
     if (timer > kLandedTime) {
-        Weapon::ScoreKills(hits);
+        Weapon::ScoreKills(hits, target);
         return false;
     }
     const CrowManager& flock = CrowManager::Get();

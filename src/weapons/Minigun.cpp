@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/SoundManager.h"
+#include "weapons/ShotLook.h"
 #include "weapons/WeaponCatalogue.h"
 #include "world/Crow.h"
 #include "world/CrowManager.h"
@@ -55,7 +56,7 @@ bool Minigun::Fire(Vector2 point) {
     const auto hits = CrowManager::Get().CrowsInCircle(point, hitRadius);
     const auto n = static_cast<std::int32_t>(hits.size());
     if (n > 0) {
-        combo.Add(n, kComboWindow);
+        combo.Add(n, kComboWindow, point);
     }
     for (Crow* crow : hits) {
         if (!crow->IsDying()) {
@@ -65,6 +66,7 @@ bool Minigun::Fire(Vector2 point) {
     if (n > 0) {
         PlayCrowCry();
     }
+    ShotLook::Show(GetWeaponIndex(), point, n);
     ApplyRecoil();
     AlarmFlock(0.0f);
     return true;

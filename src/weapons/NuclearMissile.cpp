@@ -18,6 +18,8 @@ constexpr float kFeatherTime = 2.5f;
 // The flock stays on its perches until well after the missile has landed.
 constexpr float kAlarmDelay = 50.0f;
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kFlashSize = 3200.0f;
+constexpr float kFlashCentreY = 640.0f;
 }  // namespace
 
 NuclearMissile::NuclearMissile(Vector2 point)
@@ -50,10 +52,13 @@ bool NuclearMissile::UpdateFlight(float dt) {
 
 void NuclearMissile::Explode() {
     exploded = true;
-    SetTexture(u"Graphics/White.png");
-    SetSize(1024.0f, 768.0f);
-    SetPosition(0.0f, 0.0f);
-    SetCentered(false);
+    // A glow round ground zero, far wider than the screen: blinding white over the blast through
+    // yellow to an orange sky at the edges.
+    SetTexture(u"Graphics/NukeFlash.png");
+    SetTextureRect(0.0f, 0.0f, 128.0f, 128.0f);
+    SetSize(kFlashSize, kFlashSize);
+    SetCentered(true);
+    SetPosition(target.x, kFlashCentreY);
     timer = 0.0f;
     phaseTime = kFlashTime;
     SetRotation(0.0f);

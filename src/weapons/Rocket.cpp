@@ -10,6 +10,7 @@
 #include "weapons/Weapon.h"
 #include "world/Crow.h"
 #include "world/CrowManager.h"
+#include "world/ShotEffects.h"
 
 namespace {
 constexpr float kFlightTime = 0.5f;
@@ -71,9 +72,13 @@ void Rocket::Explode() {
         // Thrown away from the blast centre.
         crow->Kill(4, -o.x, -o.y);
     }
+    ShotEffects& effects = ShotEffects::Get();
+    effects.Fireball(centre, 150.0f, 0.45f);
+    effects.Ring(centre, 2.0f * BlastRadius(0.6f), Color{1.0f, 0.8f, 0.5f, 0.8f}, 0.35f);
     if (count > 0) {
         SoundManager::Get().Play(SoundId::Poof, false, 1.0f);
+        effects.Puff(centre, 56.0f);
     }
     Weapon::RecordKills(count);
-    Weapon::ScoreKills(count);
+    Weapon::ScoreKills(count, centre);
 }

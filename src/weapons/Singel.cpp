@@ -5,6 +5,7 @@
 
 #include "app/Random.h"
 #include "engine/SoundManager.h"
+#include "weapons/ShotLook.h"
 #include "weapons/WeaponCatalogue.h"
 #include "world/Crow.h"
 #include "world/CrowManager.h"
@@ -44,7 +45,8 @@ bool Singel::Fire(Vector2 point) {
         const auto hits = crows.CrowsInCircle(point, hitRadius);
         const auto n = static_cast<std::int32_t>(hits.size());
         RecordKills(n);
-        ScoreKills(n);
+        ScoreKills(n, point);
+        ShotLook::Show(GetWeaponIndex(), point, n);
         for (Crow* crow : hits) {
             crow->Kill(deathKind, 0.0f, 0.0f);
         }
@@ -69,7 +71,8 @@ bool Singel::Fire(Vector2 point) {
             PlayHitSound();
         }
         RecordKills(count);
-        AddPoints(count * count * 100);
+        ScoreShot(count * count * 100, point);
+        ShotLook::Show(GetWeaponIndex(), point, count);
     }
     ApplyRecoil();
     AlarmFlock(0.0f);

@@ -11,6 +11,7 @@
 #include "weapons/GameSession.h"
 #include "weapons/WeaponCatalogue.h"
 #include "world/CrowManager.h"
+#include "world/ShotEffects.h"
 #include "world/SilhouetteManager.h"
 
 IUIImage* Weapon::crosshair = nullptr;
@@ -140,8 +141,13 @@ void Weapon::AddPoints(std::int32_t points) {
     session.roundScore += points;
 }
 
-void Weapon::ScoreKills(std::int32_t n) {
-    AddPoints(KillPoints(n));
+void Weapon::ScoreKills(std::int32_t n, Vector2 at) {
+    ScoreShot(KillPoints(n), at);
+}
+
+void Weapon::ScoreShot(std::int32_t points, Vector2 at) {
+    AddPoints(points);
+    ShotEffects::Get().ShowPoints(points, at);
 }
 
 void Weapon::RecordKills(std::int32_t n) {
@@ -158,15 +164,16 @@ void Weapon::PlayCrowCry() {
     SoundManager::Get().Play(CrowCry(Rand() % kCrowCryCount), false, 0.5f);
 }
 
-void Weapon::Combo::Add(std::int32_t n, float window) {
+void Weapon::Combo::Add(std::int32_t n, float window, Vector2 at) {
     kills += n;
     timer = window;
+    lastHit = at;
 }
 
 void Weapon::Combo::Update(float dt) {
     timer -= dt;
     if (timer < 0.0f && kills > 0) {
-        AddPoints(ComboPoints(kills));
+        ScoreShot(ComboPoints(kills), lastHit);
         timer = 0.0f;
         kills = 0;
     }

@@ -65,8 +65,10 @@ public:
     static std::int32_t ComboPoints(std::int32_t k);
     // Adds points to the session's score and round score.
     static void AddPoints(std::int32_t points);
-    // Adds the points for n kills of one shot.
-    static void ScoreKills(std::int32_t n);
+    // Adds the points for n kills of one shot and shows them in a pop-up at the kills.
+    static void ScoreKills(std::int32_t n, Vector2 at);
+    // Adds the points one shot or combo scored and shows them in a pop-up at the kills.
+    static void ScoreShot(std::int32_t points, Vector2 at);
     // Raises the multi-kill record to n when n is at least the record.
     static void RecordKills(std::int32_t n);
     // Raises the flock's alarm with a take-off delay in seconds (only the first alarm of a
@@ -80,10 +82,12 @@ protected:
     struct Combo {
         float timer = 0.0f;
         std::int32_t kills = 0;
+        Vector2 lastHit;  // where its pop-up shows
 
-        // n more kills; the combo stays open for another window seconds.
-        void Add(std::int32_t n, float window);
-        // Runs the timer down and scores the combo once it has run out.
+        // n more kills by a shot at `at`; the combo stays open for another window seconds.
+        void Add(std::int32_t n, float window, Vector2 at);
+        // Runs the timer down and scores the combo, with a pop-up at its last hit, once it has
+        // run out.
         void Update(float dt);
     };
 

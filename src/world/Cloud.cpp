@@ -30,6 +30,16 @@ constexpr float kCapOffsets[11][2] = {{-36, -4},  {-70, 10},  {-98, -4},  {-88, 
                                       {-60, -50}, {-40, -58}, {-20, -60}, {-8, -60},
                                       {-14, -30}, {-42, -30}, {-68, -26}};
 
+// The mushroom picture: drawn over the flash, tall enough to tower over the town; its stem's
+// foot starts near the ground below the cloud's centre.
+constexpr std::uint32_t kMushroomLayer = 203;
+constexpr float kMushroomSize = 600.0f;
+constexpr float kMushroomAbove = 40.0f;
+constexpr float kMushroomStartScale = 0.25f;
+constexpr float kMushroomGrowTime = 0.4f;
+constexpr float kMushroomLife = 2.0f;
+constexpr float kMushroomFade = 0.4f;
+
 }  // namespace
 
 Cloud::CloudPart::CloudPart(float partSize, int sense, float x, float y)
@@ -89,7 +99,13 @@ void CatCloud::Update(float dt) {
     }
 }
 
-NukeCloud::NukeCloud(float x, float y) {
+NukeCloud::NukeCloud(float x, float y)
+    : mushroom(std::make_unique<Entity>(u"Graphics/NukeCloud.png", kMushroomLayer, x,
+                                        y - kMushroomAbove)) {
+    mushroom->SetSize(kMushroomSize, kMushroomSize);
+    mushroom->SetTextureRect(0.0f, 0.0f, 256.0f, 256.0f);
+    mushroom->SetCentered(true);
+    mushroom->SetScale(kMushroomStartScale);
     constexpr float kLife = 2.0f;
     for (int i = 0; i < 24; ++i) {
         const float jx = NukeJitter();
@@ -113,9 +129,22 @@ NukeCloud::NukeCloud(float x, float y) {
     }
 }
 
+NukeCloud::~NukeCloud() = default;
+
 void NukeCloud::Update(float dt) {
     for (const auto& part : parts) {
         part->Update(dt);
         part->Move(0.0f, -50.0f * dt);
     }
+    age += dt;
+    const float grown = std::min(age / kMushroomGrowTime, 1.0f);
+    mushroom->SetScale(kMushroomStartScale +
+                       (1.0f - kMushroomStartScale) * (1.0f - (1.0f - grown) * (1.0f - grown)));
+    mushroom->Move(0.0f, -50.0f * dt);
+    mushroom->SetAlpha(std::clamp((kMushroomLife - age) / kMushroomFade, 0.0f, 1.0f));
+}
+
+void NukeCloud::MoveParts(float dx, float dy) {
+    Cloud::MoveParts(dx, dy);
+    mushroom->Move(dx, dy);
 }

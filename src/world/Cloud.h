@@ -47,7 +47,7 @@ public:
     // One frame of the cloud; the base does nothing.
     virtual void Update(float dt);
     // Moves every part by (dx, dy) (the scroll between screens carries the nuke cloud along).
-    void MoveParts(float dx, float dy);
+    virtual void MoveParts(float dx, float dy);
 
     std::size_t GetPartCount() const { return parts.size(); }
     CloudPart* GetPart(std::size_t i) const { return i < parts.size() ? parts[i].get() : nullptr; }
@@ -70,10 +70,20 @@ public:
 
 // The nuclear missile's mushroom cloud: a stem of 24 parts going down from (x, y) and a cap of
 // 22 parts mirrored about x, every part living 2.0 seconds; the cloud rises 50 pixels a second.
+// In front of them towers the mushroom picture, swelling to its full height over the first
+// fifth of the cloud's life and fading with the parts.
 class NukeCloud : public Cloud {
 public:
     NukeCloud(float x, float y);
+    ~NukeCloud() override;
     void Update(float dt) override;
+    void MoveParts(float dx, float dy) override;
+
+    const Entity* GetMushroom() const { return mushroom.get(); }
+
+private:
+    std::unique_ptr<Entity> mushroom;
+    float age = 0.0f;
 };
 
 // The play screen's current mushroom cloud, or null. The nuclear missile sets it; the play

@@ -3,6 +3,7 @@
 #include "engine/SoundManager.h"
 #include "world/Cloud.h"
 #include "world/CrowManager.h"
+#include "world/ShotEffects.h"
 #include "world/SilhouetteManager.h"
 
 bool ScrollTransition::Begin() {
@@ -15,6 +16,7 @@ State::Transition* ScrollTransition::Update(float dt) {
     const float step = silhouettes.Update(dt);
     if (step != 0.0f) {
         CrowManager::Get().MoveAll(-step);
+        ShotEffects::Get().MoveAll(-step);
         if (currentNukeCloud != nullptr) {
             currentNukeCloud->MoveParts(step, 0.0f);
         }

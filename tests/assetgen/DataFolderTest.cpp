@@ -35,7 +35,9 @@ const PictureSize kPictures[] = {
     {"TitleEN.png", 640, 1280},      {"KommunvapenR.png", 800, 512},
     {"TarnvikKommun.png", 192, 64},  {"Brasswick.png", 289, 96},
     {"Tinderleaf.png", 150, 35},     {"TopplistaRam.png", 572, 346},
-    {"Paused.png", 384, 384},
+    {"Paused.png", 384, 384},        {"ShotEffects.png", 256, 128},
+    {"NukeFlash.png", 128, 128},     {"CatBrawl.png", 128, 128},
+    {"ReloadGauge.png", 256, 32},
 };
 
 const char* const kSounds[] = {

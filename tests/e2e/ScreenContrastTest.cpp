@@ -1,6 +1,7 @@
 // What a player must read over the sky, measured in the frames of a real game with WCAG
 // contrast: the score counter's black digits in a round and in the shop, the shop's black lines,
-// and the game-complete screen's white texts, whose letters carry a dark outline of their own.
+// the white score pop-ups on the town and on the sky and the game-complete screen's white
+// texts, whose letters carry a dark outline of their own, and the reload gauge.
 // Every glyph is found where the game drew it (the sprites of the texts and of the counters) and
 // its cell in the picture tells which screen pixels are its fill and which surround it.
 #include <gtest/gtest.h>
@@ -16,10 +17,15 @@
 #include "screens/StatePlay.h"
 #include "screens/StatePreGame.h"
 #include "support/Contrast.h"
+#include "ui/IUIImage.h"
 #include "ui/IUINumbers.h"
+#include "ui/IUIStatusBar.h"
 #include "ui/IUIText.h"
 #include "ui/UIRoot.h"
 #include "weapons/GameSession.h"
+#include "weapons/WeaponCatalogue.h"
+#include "world/ScorePopup.h"
+#include "world/ShotEffects.h"
 
 namespace {
 
@@ -233,6 +239,39 @@ void ExpectWhiteOnOutline(const RgbaImage& frame, const std::vector<Drawn>& all)
     }
 }
 
+// The mean luminance of the screen pixels in [x0, x1) x [y0, y1).
+double MeanLuminance(const RgbaImage& frame, int x0, int x1, int y0, int y1) {
+    Mean mean;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            mean.Add(LuminanceAt(frame, x, y));
+        }
+    }
+    return mean.Value();
+}
+
+// The reload gauge: its fill against the empty track beside it, its light rim against the
+// background just outside the gauge, and the rim against the dark outline round it (which is
+// opaque, so that the rim reads the same wherever the gauge stands).
+void ExpectGaugeReads(const RgbaImage& frame, const Sprite& gaugeFrame, float fill) {
+    const Vector2 centre = gaugeFrame.GetPosition();
+    const int left = static_cast<int>(std::lround(centre.x - gaugeFrame.width / 2));
+    const int top = static_cast<int>(std::lround(centre.y - gaugeFrame.height / 2));
+    const int right = left + static_cast<int>(gaugeFrame.width);
+    // The fill and the track inside the 4-pixel frame.
+    const int split = left + 4 + static_cast<int>(200.0f * fill);
+    ASSERT_GT(split - (left + 4), 8) << "too little fill to measure";
+    ASSERT_GT(right - 4 - split, 8) << "too little track to measure";
+    const double filled = MeanLuminance(frame, left + 6, split - 2, top + 6, top + 10);
+    const double track = MeanLuminance(frame, split + 2, right - 6, top + 6, top + 10);
+    EXPECT_GE(contrast::Ratio(filled, track), contrast::kReadable) << "fill on the track";
+    const double rim = MeanLuminance(frame, left + 8, right - 8, top + 1, top + 3);
+    const double outline = MeanLuminance(frame, left + 8, right - 8, top, top + 1);
+    const double outside = MeanLuminance(frame, left + 8, right - 8, top - 4, top - 2);
+    EXPECT_GE(contrast::Ratio(rim, outside), contrast::kReadable) << "rim on the background";
+    EXPECT_GE(contrast::Ratio(rim, outline), contrast::kReadable) << "rim on its outline";
+}
+
 }  // namespace
 
 class ScreenContrast : public ScriptedRunTest {};
@@ -248,6 +287,10 @@ TEST_F(ScreenContrast, CountersAndTextsStandOutInARoundTheShopAndAtTheGameEnd) {
     // A round: the black score counter at the top left, on the sky.
     ASSERT_TRUE(WaitForMenu(*game));
     ASSERT_NE(OpenShop(*game), nullptr);
+    // The rifle, whose gauge shows while it reloads.
+    GameSession& session = GameSession::Get();
+    session.score += GetWeaponEntry(WeaponId::Rifle)->price;
+    session.SelectWeapon(CreateWeapon(WeaponId::Rifle));
     StatePlay* round = StartRound(*game);
     ASSERT_NE(round, nullptr);
     game->MouseMove(900, 400);  // the crosshair well away from the counter
@@ -255,6 +298,26 @@ TEST_F(ScreenContrast, CountersAndTextsStandOutInARoundTheShopAndAtTheGameEnd) {
     game->SaveScreenshot(shots + "/contrast-round.png");
     ExpectBlackOnSky(game->Capture(),
                      {CounterGlyphs("round score", *round->GetScoreDisplay(), digits)});
+
+    // Score pop-ups on the black ground and on the open sky, and the reload gauge while the rifle
+    // reloads after a shot into the empty sky.
+    ShotEffects& effects = ShotEffects::Get();
+    effects.ShowPoints(646, {300.0f, 750.0f});
+    effects.ShowPoints(100, {760.0f, 150.0f});
+    ASSERT_TRUE(game->RunUntil([&] { return round->IsFlockSpawned(); }, 30.0f));
+    game->MouseMove(700, 110);
+    ASSERT_TRUE(game->Step());
+    ASSERT_TRUE(game->Click(700, 110));
+    ASSERT_TRUE(game->RunUntil([&] { return round->GetReloadFrame()->IsVisible(); }, 5.0f));
+    ASSERT_TRUE(game->Step());
+    ASSERT_EQ(effects.GetPopupCount(), 2u);
+    game->SaveScreenshot(shots + "/contrast-popups.png");
+    const RgbaImage& popups = game->Capture();
+    ExpectWhiteOnOutline(popups,
+                         {TextGlyphs("pop-up on the town", effects.GetPopup(0)->GetText(), font),
+                          TextGlyphs("pop-up on the sky", effects.GetPopup(1)->GetText(), font)});
+    ExpectGaugeReads(popups, *round->GetReloadFrame()->GetSprite(),
+                     round->GetReloadBar()->GetShownFraction());
 
     // The shop after that round: the counter and the two black lines under it.
     ASSERT_TRUE(ShootUntilScored(*game));

@@ -255,7 +255,7 @@ TEST_F(ProjectileTest, CatThatLandsSitsTwoSecondsInItsCloudCatchingLateCrows) {
     EXPECT_EQ(Score(), 324);
 }
 
-TEST_F(ProjectileTest, NuclearMissileWhitesOutTheScreenAndRemovesTheFlockForNoPoints) {
+TEST_F(ProjectileTest, NuclearMissileFlashCoversTheScreenAndRemovesTheFlockForNoPoints) {
     Crow* perched[2] = {SpawnCrow(100.0f, 300.0f), SpawnCrow(900.0f, 500.0f, 0.4f)};
     Crow* falling = SpawnCrow(500.0f, 200.0f);
     falling->Kill(0, 0.0f, 0.0f);
@@ -279,8 +279,12 @@ TEST_F(ProjectileTest, NuclearMissileWhitesOutTheScreenAndRemovesTheFlockForNoPo
     EXPECT_EQ(Score(), 0);
     EXPECT_EQ(Weapon::multiKillCount, 0);
     ASSERT_NE(currentNukeCloud, nullptr);
-    EXPECT_EQ(missile->GetSize().x, 1024.0f);
-    EXPECT_EQ(missile->GetSize().y, 768.0f);
+    // The flash is a glow round ground zero that reaches past every edge of the screen.
+    const Vector2 flash = missile->GetPosition(), size = missile->GetSize();
+    EXPECT_LE(flash.x - size.x / 2.0f, 0.0f);
+    EXPECT_GE(flash.x + size.x / 2.0f, 1024.0f);
+    EXPECT_LE(flash.y - size.y / 2.0f, 0.0f);
+    EXPECT_GE(flash.y + size.y / 2.0f, 768.0f);
 
     // Opaque until 3 s after the impact, then fading out until 6.5 s.
     RunWorld(2.95f, 0.05f);

@@ -11,6 +11,7 @@
 #include "world/CrowManager.h"
 #include "world/FeatherManager.h"
 #include "world/ProjectileManager.h"
+#include "world/ShotEffects.h"
 #include "world/SilhouetteManager.h"
 
 namespace {
@@ -116,6 +117,7 @@ void WeaponTest::ClearWorld() {
     for (int i = 0; i < 200 && !feathers.IsEmpty(); ++i) {
         feathers.Update(0.05f);
     }
+    ShotEffects::Get().Clear();
     delete currentNukeCloud;
     currentNukeCloud = nullptr;
     CrowManager::Get().Init(0);

@@ -115,6 +115,9 @@ bool generateAssets(const GeneratorOptions& options, std::string& error) {
     assets.add("Arrow.png", paintArrows());
     assets.add("Rocket.png", paintRocket());
     assets.add("NuclearMissile.png", paintNuclearMissile());
+    assets.add("ShotEffects.png", paintShotEffects());
+    assets.add("NukeFlash.png", paintNukeFlash());
+    assets.add("CatBrawl.png", paintCatBrawl());
     watch.lap("props and effects");
     assets.add("White.png", paintWhite());
     assets.add("Cell.png", paintCell());
@@ -127,6 +130,7 @@ bool generateAssets(const GeneratorOptions& options, std::string& error) {
     assets.add("LoadingIcon.png", paintLoadingIcon());
     assets.add("Numbers36.png", paintNumbers(labels));
     assets.add("Scrollbar.png", paintScrollbar());
+    assets.add("ReloadGauge.png", paintReloadGauge());
     assets.add("Vapen.png", paintWeapons());
     assets.add("VapenBakgrund.png", paintWeaponPlates());
     assets.add("MenyKnapparEN.png", paintMenuButtons(labels));

@@ -1,5 +1,6 @@
 #include "UiImages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -209,4 +210,33 @@ Image paintScrollbar() {
         part(0, 80 + pressed * 20, 4, pressed);
     }
     return c.toImage();
+}
+
+Image paintReloadGauge() {
+    // Opaque throughout, so that it reads the same on the black town and on the sky: the dark
+    // outline parts the cream rim from a light sky, the rim parts the gauge from the black town,
+    // and the orange fill stands against the dark track inside.
+    Image out(256, 32);
+    const Rgba outline{18, 14, 12, 255}, rim{255, 241, 214, 255}, track{40, 30, 24, 255};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 208; ++x) {
+            const int edge = std::min({x, y, 207 - x, 15 - y});
+            Rgba p = edge == 0 ? outline : (edge <= 2 ? rim : (edge == 3 ? outline : track));
+            // Rounded outer corners.
+            const bool corner = (x == 0 || x == 207) && (y == 0 || y == 15);
+            out.at(x, y) = corner ? Rgba{18, 14, 12, 0} : p;
+        }
+    }
+    for (int y = 0; y < 8; ++y) {
+        // A lighter line along the top of the fill gives it a little body.
+        const double light = y == 0 ? 1.0 : (y == 1 ? 0.55 : 0.0);
+        const double shade = smoothstep(3.0, 7.0, y) * 0.25;
+        const auto g = static_cast<std::uint8_t>(std::lround(171 + 60 * light - 60 * shade));
+        const auto b = static_cast<std::uint8_t>(std::lround(26 + 120 * light));
+        const auto r = static_cast<std::uint8_t>(std::lround(255 - 40 * shade));
+        for (int x = 0; x < 200; ++x) {
+            out.at(x, 16 + y) = Rgba{r, g, b, 255};
+        }
+    }
+    return out;
 }
