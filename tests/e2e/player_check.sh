@@ -10,7 +10,9 @@ exe=$1
 run_dir=$2
 shots=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=""
+# A failed check leaves no game behind to cover the next check's window.
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/Source" "$shots"
 ln -s "$run_dir/Source/Graphics" "$work/Source/Graphics"
 ln -s "$run_dir/Source/Sounds" "$work/Source/Sounds"

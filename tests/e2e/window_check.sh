@@ -7,7 +7,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 run_dir=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=""
+# A failed check leaves no game behind to cover the next check's window.
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 ln -s "$run_dir/Source" "$work/Source"
 cd "$work"
 # The settings file of this run only: the player's own is neither read nor written.
