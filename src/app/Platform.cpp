@@ -322,7 +322,14 @@ bool CreateGameWindow(bool windowed) {
         PlayInWindow();
     }
     RefreshLetterbox();
+    // A copy to the window never waits for the display's refresh, so where the swap can wait
+    // for it (vsync) frames are swapped whole instead; copying serves the drivers without vsync,
+    // such as the software rasterisers, where drawing the whole frame is what costs.
     copySubBuffer = FindCopySubBuffer();
+    if (copySubBuffer != nullptr && SDL_GL_SetSwapInterval(1) == 0) {
+        copySubBuffer = nullptr;
+    }
+    SDL_GL_SetSwapInterval(0);
     repaintRequested = true;
 
     SDL_ShowCursor(SDL_DISABLE);

@@ -48,7 +48,8 @@ int RefreshRate();
 // Paints the bars beside the picture black and presents the frame drawn into the back buffer.
 void Present();
 // Presents what the frame changed. Where the driver can copy a rectangle of the back buffer to
-// the window (GLX_MESA_copy_sub_buffer), the frame is never swapped: the changed rectangles are
+// the window (GLX_MESA_copy_sub_buffer) and its swap cannot wait for the refresh (no vsync, as
+// with the software rasterisers), the frame is never swapped: the changed rectangles are
 // copied, a whole frame is copied whole with its bars, and the back buffer keeps the frame for
 // the next one to draw over. Otherwise a frame that changed anything is swapped whole and one
 // that changed nothing is not presented.
