@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -296,8 +298,11 @@ void GraphicsEngine::KeepFrame() {
     std::swap(frame, lastFrame);
     lastSpriteIndex.clear();
     for (std::size_t i = 0; i < lastFrame.sprites.size(); ++i) {
-        lastSpriteIndex[lastFrame.sprites[i].sprite] = static_cast<std::uint32_t>(i);
+        lastSpriteIndex.emplace_back(lastFrame.sprites[i].sprite, static_cast<std::uint32_t>(i));
     }
+    std::sort(lastSpriteIndex.begin(), lastSpriteIndex.end(), [](const auto& a, const auto& b) {
+        return std::less<const Sprite*>()(a.first, b.first);
+    });
 }
 
 bool GraphicsEngine::SameDraw(const FrameRecord& a, const SpriteDraw& x, const FrameRecord& b,
@@ -314,31 +319,37 @@ bool GraphicsEngine::SameDraw(const FrameRecord& a, const SpriteDraw& x, const F
         p.look.ramp != q.look.ramp) {
         return false;
     }
+    // The same bits give the same pixels; anything else counts as a change.
     return std::memcmp(a.vertices.data() + x.first, b.vertices.data() + y.first,
                        sizeof(BatchVertex) * x.count) == 0;
 }
 
-FrameDamage GraphicsEngine::FindDamage() const {
+FrameDamage GraphicsEngine::FindDamage() {
     FrameDamage damage;
     if (!lastFrame.valid || !(lastFrame.viewport == frame.viewport) ||
         lastFrame.displayScale != frame.displayScale || lastFrame.aspect != frame.aspect ||
         lastFrame.pixelForPixel != frame.pixelForPixel ||
-        std::memcmp(lastFrame.clear, frame.clear, sizeof(frame.clear)) != 0) {
+        !std::equal(std::begin(frame.clear), std::end(frame.clear), std::begin(lastFrame.clear))) {
         return damage;
     }
     damage.whole = false;
     std::vector<PixelRect>& rects = damage.parts;
-    std::vector<bool> matched(lastFrame.sprites.size(), false);
+    std::vector<std::uint8_t>& matched = matchedSprites;
+    matched.assign(lastFrame.sprites.size(), 0);
     // The sprites that stayed as they were must also keep their drawing order among
     // themselves: then every pixel outside the changed sprites' boxes is drawn by the same
     // sprites in the same order as in the last frame.
     std::int64_t lastKept = -1;
     for (const SpriteDraw& draw : frame.sprites) {
-        const auto found = lastSpriteIndex.find(draw.sprite);
-        if (found != lastSpriteIndex.end()) {
+        const auto found = std::lower_bound(
+            lastSpriteIndex.begin(), lastSpriteIndex.end(), draw.sprite,
+            [](const std::pair<const Sprite*, std::uint32_t>& entry, const Sprite* sprite) {
+                return std::less<const Sprite*>()(entry.first, sprite);
+            });
+        if (found != lastSpriteIndex.end() && found->first == draw.sprite) {
             const std::uint32_t index = found->second;
             const SpriteDraw& before = lastFrame.sprites[index];
-            matched[index] = true;
+            matched[index] = 1;
             if (SameDraw(frame, draw, lastFrame, before)) {
                 if (static_cast<std::int64_t>(index) < lastKept) {
                     damage.whole = true;
@@ -353,7 +364,7 @@ FrameDamage GraphicsEngine::FindDamage() const {
         rects.push_back(draw.box);
     }
     for (std::size_t i = 0; i < matched.size(); ++i) {
-        if (!matched[i]) {
+        if (matched[i] == 0) {
             rects.push_back(lastFrame.sprites[i].box);
         }
     }

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/FrameDamage.h"
@@ -36,7 +36,8 @@ public:
     void SetViewport(const PixelRect& rect);
     // Clears the frame and draws every visible sprite in layer, batch and visibility order.
     // A batch goes to GL as triangle lists of up to 32 sprites whose corners are placed, turned
-    // and scaled on the CPU, instead of a matrix set-up and a draw call per sprite.
+    // and scaled on the CPU, instead of a matrix set-up and a draw call per sprite. The frame
+    // becomes the one RenderChanges compares the next with.
     void Render();
     // Draws what changed since the frame last drawn and says what that was. The engine keeps a
     // record of what each frame drew (every sprite's corners, texture coordinates and colours,
@@ -209,7 +210,7 @@ private:
     // The prepared frame becomes the last frame drawn.
     void KeepFrame();
     // What changed between the last frame drawn and the prepared one.
-    FrameDamage FindDamage() const;
+    FrameDamage FindDamage();
     // Whether a sprite draws the same pixels in both frames (same batch state, same vertices).
     static bool SameDraw(const FrameRecord& a, const SpriteDraw& x, const FrameRecord& b,
                          const SpriteDraw& y);
@@ -232,8 +233,10 @@ private:
     // drawing allocates only while the scene grows.
     FrameRecord frame;
     FrameRecord lastFrame;
-    // Each sprite of lastFrame at its place in lastFrame.sprites.
-    std::unordered_map<const Sprite*, std::uint32_t> lastSpriteIndex;
+    // Each sprite of lastFrame with its place in lastFrame.sprites, sorted by sprite.
+    std::vector<std::pair<const Sprite*, std::uint32_t>> lastSpriteIndex;
+    // FindDamage's marks of the sprites of lastFrame it found again.
+    std::vector<std::uint8_t> matchedSprites;
     // Whether the back buffer keeps the last frame (SetFrameKept).
     bool frameKept = false;
 };
