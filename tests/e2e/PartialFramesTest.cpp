@@ -2,8 +2,10 @@
 // it does for a player (each frame draws the rectangles its changes cover and copies them to the
 // window, or nothing when nothing changed) through the menu, the shop and a round, and every few
 // frames the window's contents, read back from the X server, are compared with the same frame
-// drawn whole from the clear up and presented whole. In the 1024x768 window, or in full screen
-// when CROW_TEST_FULLSCREEN=1 (on a display of another shape, the scaled picture between bars).
+// drawn whole from the clear up and presented whole. A window laid over the game's and taken away
+// again loses the game's pixels, and the next frame must show them all. In the 1024x768 window,
+// or in full screen when CROW_TEST_FULLSCREEN=1 (on a display of another shape, the scaled
+// picture between bars).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +94,39 @@ RgbaImage ReadWindow() {
     return image;
 }
 
+// Lays a magenta window over the game's and takes it away again: the game's window is exposed,
+// its pixels lost until it draws them again.
+void CoverAndUncoverWindow() {
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    XSetWindowAttributes cover{};
+    cover.override_redirect = True;
+    cover.background_pixel = 0xFF00FFUL;
+    const Window over = XCreateWindow(
+        display, attributes.root, 0, 0, static_cast<unsigned int>(attributes.width) + 200,
+        static_cast<unsigned int>(attributes.height) + 200, 0, CopyFromParent, InputOutput,
+        CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
+    XMapRaised(display, over);
+    XSync(display, False);
+    XUnmapWindow(display, over);
+    XDestroyWindow(display, over);
+    // The expose events are queued on the connection the game polls.
+    XSync(display, False);
+}
+
+// How many pixels of two pictures of the same size differ by more than a step.
+long PixelsOff(const RgbaImage& a, const RgbaImage& b) {
+    long off = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            off += ColorDistance(a.At(x, y), b.At(x, y)) > 1 ? 1 : 0;
+        }
+    }
+    return off;
+}
+
 // The frame drawn whole (clear, every sprite, the bars), presented whole and read back from the
 // window.
 RgbaImage DrawWholeFrame() {
@@ -169,6 +204,17 @@ TEST_F(PartialFrames, WindowShowsWhatWholeFramesShowInMenuShopAndRound) {
     ASSERT_TRUE(WaitForMenu(*game));
     RunAndCompare("menu, the pointer moving", 2.0f,
                   [&](int i) { game->MouseMove(100 + (i * 7) % 800, 150 + (i * 5) % 500); });
+
+    // Another window laid over the game's and taken away: the next frame shows everything again,
+    // though hardly anything changed in the scene.
+    const RgbaImage before = ReadWindow();
+    CoverAndUncoverWindow();
+    const RgbaImage lost = ReadWindow();
+    ASSERT_EQ(before.width, lost.width);
+    ASSERT_GT(PixelsOff(before, lost), static_cast<long>(lost.width) * lost.height / 2)
+        << "the window kept its pixels under the other window: nothing to draw again";
+    ASSERT_TRUE(game->Step());
+    ExpectWindowMatchesWholeFrame("menu, after another window covered it");
 
     // The shop: the scroll there, the pointer over the weapon plates.
     StatePreGame* shop = OpenShop(*game);
