@@ -1,8 +1,10 @@
 // CPU used per second of wall time by the real game, with its frames paced to the display and
 // unpaced, in two scenes that hold still: the menu at rest and a round whose whole flock waits
-// for the first shot. Frames run as the game's main loop runs them (their time taken from the
-// clock). Paced and unpaced spans alternate over the same scene, so both see the same game. The
-// CPU time is the whole process's (getrusage), so the software rasteriser's threads count.
+// for the first shot. In the 1024x768 window, or with --fullscreen in full screen on the display
+// DISPLAY names (an Xvfb of 1920x1080 for the figures the README quotes). Frames run as the game's
+// main loop runs them (their time taken from the clock). Paced and unpaced spans alternate over the
+// same scene, so both see the same game. The CPU time is the whole process's (getrusage), so the
+// software rasteriser's threads count.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -42,8 +44,9 @@ struct Tally {
 };
 
 // Runs the scene's frames for `seconds` of wall time through the game's frame loop, paced as the
-// game paces them (the buffer swap's wait for the refresh where the driver has it, a sleep until
-// the next refresh otherwise) or not at all. False when the game or the scene ended.
+// game paces them (the buffer swap's wait for the refresh where the driver has it and the frame
+// was swapped, a sleep until the next refresh otherwise) or not at all. False when the game or the
+// scene ended.
 bool RunSpan(ScriptedRun& run, const BenchScript& script, int& index, bool paced, Tally& tally) {
     const double end = WallSeconds() + kSpanSeconds;
     bool going = true;
@@ -61,13 +64,14 @@ bool RunSpan(ScriptedRun& run, const BenchScript& script, int& index, bool paced
         going = RunFrame(dt);
         return going;
     };
+    hooks.waitedForRefresh = Platform::PresentWaitedForRefresh;
     hooks.counter = Platform::Counter;
     hooks.frequency = Platform::CounterFrequency();
 
-    const bool vsync = Platform::SetVsync(paced);
+    Platform::SetVsync(paced && !Platform::PresentsParts());
     const double cpuStart = ProcessCpuSeconds();
     const double wallStart = WallSeconds();
-    if (paced && !vsync) {
+    if (paced) {
         FramePacer pacer(Platform::Counter, hooks.frequency, Platform::RefreshRate(),
                          Platform::Sleep);
         RunFrameLoop(hooks, &pacer);
@@ -97,30 +101,55 @@ void PrintRow(const char* scene, const char* way, const Tally& tally) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 6.0;
-    if (argc > 2 || seconds <= 0.0) {
-        std::fprintf(stderr, "usage: pacing_bench [seconds of each way in each scene]\n");
+    bool fullScreen = false;
+    double seconds = 6.0;
+    bool usage = false;
+    int given = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--fullscreen") {
+            fullScreen = true;
+        } else if (given++ == 0) {
+            seconds = std::atof(argv[i]);
+        } else {
+            usage = true;
+        }
+    }
+    if (usage || seconds <= 0.0) {
+        std::fprintf(stderr,
+                     "usage: pacing_bench [--fullscreen] [seconds of each way in each scene]\n");
         return 2;
     }
-    ScriptedRun run;
+    ScriptedRunOptions options;
+    options.windowed = !fullScreen;
+    ScriptedRun run(options);
     if (!run.Start()) {
         std::fprintf(stderr, "the game did not start: %s\n", run.Failure().c_str());
         return 1;
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
-    const bool vsync = Platform::SetVsync(true);
+    const bool parts = Platform::PresentsParts();
+    const bool vsync = !parts && Platform::SetVsync(true);
     std::printf(
         "pacing bench: LP_NUM_THREADS=%s, display refresh %d Hz (0: unknown, 60 used), "
-        "paced by %s\n",
+        "paced by %s; frames presented %s\n",
         threads != nullptr ? threads : "(unset: quote no figures)", Platform::RefreshRate(),
-        vsync ? "the buffer swap (vsync)" : "sleeping until the next refresh");
-    std::printf("%-20s %-9s %8s %8s %8s\n", "scene", "frames", "cores", "fps", "wall s");
+        vsync ? "the buffer swap (vsync)" : "sleeping until the next refresh",
+        parts ? "by copying what changed" : "by swapping whole changed frames");
 
     for (const char* name : {"idle-first-screen", "round-perched"}) {
         const BenchScript* script = FindScript(name);
         if (script == nullptr || !script->prepare(run)) {
             std::fprintf(stderr, "script %s could not reach its scene\n", name);
             return 1;
+        }
+        if (name == std::string("idle-first-screen")) {
+            // Measured once the window has its final size (full screen may arrive late).
+            const PixelRect picture = Platform::Viewport();
+            std::printf("%s: the picture %dx%d at (%d, %d)\n",
+                        fullScreen ? "full screen" : "window", picture.width, picture.height,
+                        picture.x, picture.y);
+            std::printf("%-20s %-9s %8s %8s %8s\n", "scene", "frames", "cores", "fps", "wall s");
         }
         Tally paced;
         Tally unpaced;

@@ -14,7 +14,12 @@ void RunFrameLoop(const FrameLoopHooks& hooks, FramePacer* pacer) {
         if (!hooks.frame(dt)) {
             break;
         }
-        if (pacer != nullptr) {
+        if (pacer == nullptr) {
+            continue;
+        }
+        if (hooks.waitedForRefresh && hooks.waitedForRefresh()) {
+            pacer->Restart();
+        } else {
             pacer->WaitForNextFrame();
         }
     }

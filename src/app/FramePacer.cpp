@@ -29,3 +29,7 @@ void FramePacer::WaitForNextFrame() {
     sleep(static_cast<std::uint64_t>(left));
     deadline += period;
 }
+
+void FramePacer::Restart() {
+    deadline = counter() + period;
+}

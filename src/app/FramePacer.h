@@ -22,6 +22,9 @@ public:
 
     // Sleeps until the next deadline, if it still lies ahead.
     void WaitForNextFrame();
+    // Starts a new cadence from now without waiting: the frame already waited for the refresh
+    // (a buffer swap with vsync), so the next deadline is one period from this moment.
+    void Restart();
 
     // Ticks per refresh.
     std::uint64_t Period() const { return period; }

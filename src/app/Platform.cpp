@@ -1,6 +1,7 @@
 #include "app/Platform.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <SDL.h>
 
 #include <chrono>
@@ -26,6 +27,18 @@ SDL_GLContext context = nullptr;
 bool quitPosted = false;
 // Where the game's picture lies in the window as it is now.
 Letterbox letterbox;
+// The window's size in drawable pixels at the last measure.
+int lastDrawableWidth = 0;
+int lastDrawableHeight = 0;
+// Set when the window's contents must be drawn and presented whole again.
+bool repaintRequested = true;
+// Whether buffer swaps wait for the refresh, and whether the last Present swapped.
+bool vsyncOn = false;
+bool lastPresentWaited = false;
+
+// GLX_MESA_copy_sub_buffer's copy of a rectangle of the back buffer to the window, or null.
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+CopySubBuffer copySubBuffer = nullptr;
 
 bool Fail(const std::string& line, bool withReason) {
     ErrorLog::Log(line);
@@ -124,6 +137,51 @@ void RefreshLetterbox() {
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     letterbox = Letterbox(windowWidth, windowHeight, drawableWidth, drawableHeight);
+    if (drawableWidth != lastDrawableWidth || drawableHeight != lastDrawableHeight) {
+        lastDrawableWidth = drawableWidth;
+        lastDrawableHeight = drawableHeight;
+        repaintRequested = true;
+    }
+}
+
+// The copy of a rectangle of the back buffer to the window when the current GLX context's
+// display offers it; null under other window systems (EGL, Wayland) and drivers without it.
+CopySubBuffer FindCopySubBuffer() {
+    Display* display = glXGetCurrentDisplay();
+    if (display == nullptr || glXGetCurrentDrawable() == 0) {
+        return nullptr;
+    }
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (extensions == nullptr) {
+        return nullptr;
+    }
+    // A whole word of the space-separated list.
+    const std::string list = std::string(" ") + extensions + " ";
+    if (list.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos) {
+        return nullptr;
+    }
+    return reinterpret_cast<CopySubBuffer>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+}
+
+// Copies a rectangle of the back buffer (drawable pixels from the bottom-left corner) to the
+// window.
+void CopyToWindow(const PixelRect& rect) {
+    copySubBuffer(glXGetCurrentDisplay(), glXGetCurrentDrawable(), rect.x, rect.y, rect.width,
+                  rect.height);
+}
+
+// Paints the bars beside the picture black in the back buffer.
+void PaintBars() {
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    for (const PixelRect& bar : letterbox.Bars()) {
+        if (bar.width > 0 && bar.height > 0) {
+            glScissor(bar.x, bar.y, bar.width, bar.height);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // While the right button is held (the view is being dragged) the pointer stays inside the
@@ -151,6 +209,13 @@ void Translate(const SDL_Event& event, Platform::WindowProc proc) {
                 proc(kMsgDestroy, 0, 0);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 proc(kMsgFocusLost, 0, 0);
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       event.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // The window system may have dropped what the window showed.
+                repaintRequested = true;
             }
             break;
         case SDL_MOUSEMOTION:
@@ -257,6 +322,15 @@ bool CreateGameWindow(bool windowed) {
         PlayInWindow();
     }
     RefreshLetterbox();
+    // A copy to the window never waits for the display's refresh, so where the swap can wait
+    // for it (vsync) frames are swapped whole instead; copying serves the drivers without vsync,
+    // such as the software rasterisers, where drawing the whole frame is what costs.
+    copySubBuffer = FindCopySubBuffer();
+    if (copySubBuffer != nullptr && SDL_GL_SetSwapInterval(1) == 0) {
+        copySubBuffer = nullptr;
+    }
+    SDL_GL_SetSwapInterval(0);
+    repaintRequested = true;
 
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -297,7 +371,9 @@ PixelRect Viewport() {
 }
 
 bool SetVsync(bool on) {
-    return window != nullptr && SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    const bool done = window != nullptr && SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    vsyncOn = on && done;
+    return done;
 }
 
 int RefreshRate() {
@@ -309,20 +385,46 @@ int RefreshRate() {
 }
 
 void Present() {
+    Present(FrameDamage{});
+}
+
+void Present(const FrameDamage& damage) {
+    lastPresentWaited = false;
     if (window == nullptr) {
         return;
     }
-    // The frame's clear covered the whole window; the bars beside the picture are black.
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    for (const PixelRect& bar : letterbox.Bars()) {
-        if (bar.width > 0 && bar.height > 0) {
-            glScissor(bar.x, bar.y, bar.width, bar.height);
-            glClear(GL_COLOR_BUFFER_BIT);
+    if (copySubBuffer != nullptr) {
+        if (damage.whole) {
+            // The frame's clear covered the whole window; the bars beside the picture are black.
+            PaintBars();
+            CopyToWindow(PixelRect{0, 0, lastDrawableWidth, lastDrawableHeight});
+            return;
         }
+        for (const PixelRect& part : damage.parts) {
+            CopyToWindow(part);
+        }
+        return;
     }
-    glDisable(GL_SCISSOR_TEST);
+    if (damage.Nothing()) {
+        return;
+    }
+    PaintBars();
     SDL_GL_SwapWindow(window);
+    lastPresentWaited = vsyncOn;
+}
+
+bool PresentsParts() {
+    return copySubBuffer != nullptr;
+}
+
+bool PresentWaitedForRefresh() {
+    return lastPresentWaited;
+}
+
+bool TakeRepaintRequest() {
+    const bool requested = repaintRequested;
+    repaintRequested = false;
+    return requested;
 }
 
 void Shutdown() {
@@ -337,6 +439,9 @@ void Shutdown() {
         // Destroying the window also gives the display its own mode back.
         SDL_DestroyWindow(window);
         window = nullptr;
+        copySubBuffer = nullptr;
+        lastDrawableWidth = 0;
+        lastDrawableHeight = 0;
     }
     // SDL itself stays initialised until the process ends: shutting it down unloads the GL
     // driver, whose own allocations leak checkers then report as ours.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/FrameDamage.h"
 #include "app/Letterbox.h"
 
 // The window, the OpenGL context, the message queue and the frame counter, over SDL2. This is the
@@ -46,6 +47,22 @@ int RefreshRate();
 
 // Paints the bars beside the picture black and presents the frame drawn into the back buffer.
 void Present();
+// Presents what the frame changed. Where the driver can copy a rectangle of the back buffer to
+// the window (GLX_MESA_copy_sub_buffer) and its swap cannot wait for the refresh (no vsync, as
+// with the software rasterisers), the frame is never swapped: the changed rectangles are
+// copied, a whole frame is copied whole with its bars, and the back buffer keeps the frame for
+// the next one to draw over. Otherwise a frame that changed anything is swapped whole and one
+// that changed nothing is not presented.
+void Present(const FrameDamage& damage);
+// Whether frames are presented by copying rectangles, so that the back buffer keeps the last
+// frame (known once the window exists).
+bool PresentsParts();
+// Whether the last Present waited for the display's refresh (a buffer swap with vsync on); a
+// frame that did not must be paced by the main loop.
+bool PresentWaitedForRefresh();
+// Whether the window's contents were lost or its size changed since the last call (it was
+// exposed, shown, restored or resized): the next frame must be drawn and presented whole.
+bool TakeRepaintRequest();
 
 // Releases the OpenGL context and closes the window.
 void Shutdown();

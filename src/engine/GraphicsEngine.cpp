@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <numbers>
+#include <utility>
 
 #include "app/ErrorLog.h"
 #include "app/InputManager.h"
@@ -174,42 +178,108 @@ void GraphicsEngine::SetViewport(const PixelRect& rect) {
 }
 
 void GraphicsEngine::Render() {
+    PrepareFrame();
     glClearColor(clearRed, clearGreen, clearBlue, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    DrawFrame();
+    KeepFrame();
+}
+
+FrameDamage GraphicsEngine::RenderChanges() {
+    PrepareFrame();
+    FrameDamage damage = FindDamage();
+    if (damage.whole) {
+        glClearColor(clearRed, clearGreen, clearBlue, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawFrame();
+    } else if (!damage.parts.empty()) {
+        // Each changed rectangle is drawn again from the clear up, with everything that reaches
+        // into it, exactly as a whole frame draws those pixels.
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(clearRed, clearGreen, clearBlue, 1.0f);
+        for (const PixelRect& part : damage.parts) {
+            glScissor(part.x, part.y, part.width, part.height);
+            glClear(GL_COLOR_BUFFER_BIT);
+            DrawFrame();
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    KeepFrame();
+    return damage;
+}
+
+void GraphicsEngine::SetFrameKept(bool kept) {
+    frameKept = kept;
+    ForgetFrame();
+}
+
+void GraphicsEngine::ForgetFrame() {
+    lastFrame.valid = false;
+}
+
+void GraphicsEngine::PrepareFrame() {
+    frame.vertices.clear();
+    frame.batches.clear();
+    frame.sprites.clear();
+    frame.valid = true;
+    frame.viewport = viewport;
+    frame.displayScale = displayScale;
+    frame.aspect = viewMatrix[12];
+    frame.clear[0] = clearRed;
+    frame.clear[1] = clearGreen;
+    frame.clear[2] = clearBlue;
+    // Whether a pixel of the picture is a pixel of the window (no scaling to full screen).
+    frame.pixelForPixel = viewport.width == static_cast<int>(std::lround(screenWidth)) &&
+                          viewport.height == static_cast<int>(std::lround(screenHeight));
+    for (const auto& [number, layer] : layers) {
+        for (const auto& [glName, batch] : layer->batches) {
+            if (batch.visibleCount == 0) {
+                continue;
+            }
+            BatchDraw draw;
+            draw.layer = layer.get();
+            draw.layerNumber = number;
+            draw.blendSource = layer->blendSource;
+            draw.blendDestination = layer->blendDestination;
+            draw.glName = glName;
+            draw.texture = batch.sprites[0]->texture;
+            draw.first = static_cast<std::uint32_t>(frame.vertices.size());
+            draw.look = BuildBatchVertices(batch, layer->colorMultiplier,
+                                           TransparentTexelsDrawNothing(*layer),
+                                           static_cast<std::uint32_t>(frame.batches.size()));
+            draw.count = static_cast<std::uint32_t>(frame.vertices.size()) - draw.first;
+            if (draw.count > 0) {
+                frame.batches.push_back(draw);
+            }
+        }
+    }
+}
+
+void GraphicsEngine::DrawFrame() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
-    // Whether a pixel of the picture is a pixel of the window (no scaling to full screen).
-    const bool pixelForPixel = viewport.width == static_cast<int>(std::lround(screenWidth)) &&
-                               viewport.height == static_cast<int>(std::lround(screenHeight));
-
-    for (const auto& [number, layer] : layers) {
-        glBlendFunc(layer->blendSource, layer->blendDestination);
-        // The layer's view, at the sprites' depth of 1; each sprite's own translation,
-        // rotation and scale are applied to its corners on the CPU.
-        glLoadMatrixf(layer->viewMatrix);
-        glTranslatef(0.0f, 0.0f, 1.0f);
-        for (const auto& [glName, batch] : layer->batches) {
-            if (batch.visibleCount == 0) {
-                continue;
-            }
-            glBindTexture(GL_TEXTURE_2D, glName);
-            const BatchLook look = BuildBatchVertices(batch, layer->colorMultiplier,
-                                                      TransparentTexelsDrawNothing(*layer));
-            if (batchVertices.empty()) {
-                continue;
-            }
-            ApplyBatchState(*layer, *batch.sprites[0]->texture, look, pixelForPixel);
-            const BatchVertex* first = batchVertices.data();
-            glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->x);
-            glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->u);
-            glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &first->r);
-            const auto total = static_cast<GLsizei>(batchVertices.size());
-            for (GLsizei start = 0; start < total; start += kVerticesPerDraw) {
-                glDrawArrays(GL_TRIANGLES, start, std::min(kVerticesPerDraw, total - start));
-            }
+    const DrawLayer* current = nullptr;
+    for (const BatchDraw& draw : frame.batches) {
+        if (draw.layer != current) {
+            current = draw.layer;
+            glBlendFunc(draw.blendSource, draw.blendDestination);
+            // The layer's view, at the sprites' depth of 1; each sprite's own translation,
+            // rotation and scale are applied to its corners on the CPU.
+            glLoadMatrixf(draw.layer->viewMatrix);
+            glTranslatef(0.0f, 0.0f, 1.0f);
+        }
+        glBindTexture(GL_TEXTURE_2D, draw.glName);
+        ApplyBatchState(*draw.layer, *draw.texture, draw.look, frame.pixelForPixel);
+        const BatchVertex* first = frame.vertices.data() + draw.first;
+        glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &first->u);
+        glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &first->r);
+        const auto total = static_cast<GLsizei>(draw.count);
+        for (GLsizei start = 0; start < total; start += kVerticesPerDraw) {
+            glDrawArrays(GL_TRIANGLES, start, std::min(kVerticesPerDraw, total - start));
         }
     }
 
@@ -222,6 +292,190 @@ void GraphicsEngine::Render() {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void GraphicsEngine::KeepFrame() {
+    std::swap(frame, lastFrame);
+    lastSpriteIndex.clear();
+    for (std::size_t i = 0; i < lastFrame.sprites.size(); ++i) {
+        lastSpriteIndex.emplace_back(lastFrame.sprites[i].sprite, static_cast<std::uint32_t>(i));
+    }
+    std::sort(lastSpriteIndex.begin(), lastSpriteIndex.end(), [](const auto& a, const auto& b) {
+        return std::less<const Sprite*>()(a.first, b.first);
+    });
+}
+
+bool GraphicsEngine::SameDraw(const FrameRecord& a, const SpriteDraw& x, const FrameRecord& b,
+                              const SpriteDraw& y) {
+    if (x.sprite != y.sprite || x.count != y.count) {
+        return false;
+    }
+    const BatchDraw& p = a.batches[x.batch];
+    const BatchDraw& q = b.batches[y.batch];
+    if (p.layerNumber != q.layerNumber || p.blendSource != q.blendSource ||
+        p.blendDestination != q.blendDestination || p.glName != q.glName ||
+        p.texture != q.texture || p.look.texelForPixel != q.look.texelForPixel ||
+        p.look.white != q.look.white || p.look.opaque != q.look.opaque ||
+        p.look.ramp != q.look.ramp) {
+        return false;
+    }
+    // The same bits give the same pixels; anything else counts as a change.
+    return std::memcmp(a.vertices.data() + x.first, b.vertices.data() + y.first,
+                       sizeof(BatchVertex) * x.count) == 0;
+}
+
+FrameDamage GraphicsEngine::FindDamage() {
+    FrameDamage damage;
+    if (!lastFrame.valid || !(lastFrame.viewport == frame.viewport) ||
+        lastFrame.displayScale != frame.displayScale || lastFrame.aspect != frame.aspect ||
+        lastFrame.pixelForPixel != frame.pixelForPixel ||
+        !std::equal(std::begin(frame.clear), std::end(frame.clear), std::begin(lastFrame.clear))) {
+        return damage;
+    }
+    damage.whole = false;
+    std::vector<PixelRect>& rects = damage.parts;
+    std::vector<std::uint8_t>& matched = matchedSprites;
+    matched.assign(lastFrame.sprites.size(), 0);
+    // The sprites that stayed as they were must also keep their drawing order among
+    // themselves: then every pixel outside the changed sprites' boxes is drawn by the same
+    // sprites in the same order as in the last frame.
+    std::int64_t lastKept = -1;
+    for (const SpriteDraw& draw : frame.sprites) {
+        const auto found = std::lower_bound(
+            lastSpriteIndex.begin(), lastSpriteIndex.end(), draw.sprite,
+            [](const std::pair<const Sprite*, std::uint32_t>& entry, const Sprite* sprite) {
+                return std::less<const Sprite*>()(entry.first, sprite);
+            });
+        if (found != lastSpriteIndex.end() && found->first == draw.sprite) {
+            const std::uint32_t index = found->second;
+            const SpriteDraw& before = lastFrame.sprites[index];
+            matched[index] = 1;
+            if (SameDraw(frame, draw, lastFrame, before)) {
+                if (static_cast<std::int64_t>(index) < lastKept) {
+                    damage.whole = true;
+                    damage.parts.clear();
+                    return damage;
+                }
+                lastKept = index;
+                continue;
+            }
+            rects.push_back(before.box);
+        }
+        rects.push_back(draw.box);
+    }
+    for (std::size_t i = 0; i < matched.size(); ++i) {
+        if (matched[i] == 0) {
+            rects.push_back(lastFrame.sprites[i].box);
+        }
+    }
+    if (!frameKept && !rects.empty()) {
+        // Without the last frame in the back buffer, a changed frame is drawn whole.
+        damage.whole = true;
+        rects.clear();
+        return damage;
+    }
+    MergeDamage(rects);
+    std::int64_t area = 0;
+    for (const PixelRect& rect : rects) {
+        area += static_cast<std::int64_t>(rect.width) * rect.height;
+    }
+    // Past half the picture, one whole frame costs less than the passes over its parts.
+    if (2 * area > static_cast<std::int64_t>(frame.viewport.width) * frame.viewport.height) {
+        damage.whole = true;
+        rects.clear();
+    }
+    return damage;
+}
+
+void GraphicsEngine::MergeDamage(std::vector<PixelRect>& rects) {
+    // Rectangles closer than this are drawn as one: each pass over a part sends every sprite.
+    constexpr int kNear = 16;
+    constexpr std::size_t kMaxParts = 4;
+    const auto unite = [](const PixelRect& a, const PixelRect& b) {
+        const int left = std::min(a.x, b.x);
+        const int bottom = std::min(a.y, b.y);
+        const int right = std::max(a.x + a.width, b.x + b.width);
+        const int top = std::max(a.y + a.height, b.y + b.height);
+        return PixelRect{left, bottom, right - left, top - bottom};
+    };
+    std::erase_if(rects, [](const PixelRect& r) { return r.width <= 0 || r.height <= 0; });
+    if (rects.size() > 8 * kMaxParts) {
+        PixelRect all = rects[0];
+        for (const PixelRect& rect : rects) {
+            all = unite(all, rect);
+        }
+        rects.assign(1, all);
+        return;
+    }
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const PixelRect& a = rects[i];
+                const PixelRect& b = rects[j];
+                if (a.x - kNear < b.x + b.width && b.x - kNear < a.x + a.width &&
+                    a.y - kNear < b.y + b.height && b.y - kNear < a.y + a.height) {
+                    rects[i] = unite(a, b);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    while (rects.size() > kMaxParts) {
+        // The two whose union adds the least area are drawn as one.
+        std::size_t bestI = 0;
+        std::size_t bestJ = 1;
+        std::int64_t bestGrowth = -1;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const PixelRect u = unite(rects[i], rects[j]);
+                const std::int64_t growth =
+                    static_cast<std::int64_t>(u.width) * u.height -
+                    static_cast<std::int64_t>(rects[i].width) * rects[i].height -
+                    static_cast<std::int64_t>(rects[j].width) * rects[j].height;
+                if (bestGrowth < 0 || growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        }
+        rects[bestI] = unite(rects[bestI], rects[bestJ]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    }
+}
+
+PixelRect GraphicsEngine::BoxOf(std::uint32_t first, std::uint32_t count) const {
+    float low[2] = {0.0f, 0.0f};
+    float high[2] = {0.0f, 0.0f};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const BatchVertex& v = frame.vertices[first + i];
+        const float at[2] = {v.x, v.y};
+        for (int k = 0; k < 2; ++k) {
+            low[k] = i == 0 ? at[k] : std::min(low[k], at[k]);
+            high[k] = i == 0 ? at[k] : std::max(high[k], at[k]);
+        }
+    }
+    // Vertices are relative to the layer's view, which moves them by (aspect, 1); the
+    // projection mirrors x, so that window x = -x / (2 * aspect) of the viewport's width and
+    // window y = (y + 2) / 2 of its height.
+    const PixelRect& view = frame.viewport;
+    const double width = view.width;
+    const double height = view.height;
+    const double aspect = frame.aspect;
+    const double left = view.x - static_cast<double>(high[0]) / (2.0 * aspect) * width;
+    const double right = view.x - static_cast<double>(low[0]) / (2.0 * aspect) * width;
+    const double bottom = view.y + (static_cast<double>(low[1]) + 2.0) * 0.5 * height;
+    const double top = view.y + (static_cast<double>(high[1]) + 2.0) * 0.5 * height;
+    // A pixel more on every side, for rounding; nothing is drawn outside the viewport.
+    const int x0 = std::max(view.x, static_cast<int>(std::floor(left)) - 1);
+    const int y0 = std::max(view.y, static_cast<int>(std::floor(bottom)) - 1);
+    const int x1 = std::min(view.x + view.width, static_cast<int>(std::ceil(right)) + 1);
+    const int y1 = std::min(view.y + view.height, static_cast<int>(std::ceil(top)) + 1);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void GraphicsEngine::ApplyBatchState(const DrawLayer& layer, const Texture& texture,
@@ -263,16 +517,18 @@ void GraphicsEngine::ApplyBatchState(const DrawLayer& layer, const Texture& text
 }
 
 GraphicsEngine::BatchLook GraphicsEngine::BuildBatchVertices(const TextureBatch& batch,
-                                                             const Color& tint, bool trim) {
+                                                             const Color& tint, bool trim,
+                                                             std::uint32_t batchIndex) {
     // The strip's two triangles, (0, 1, 2) and (2, 1, 3), as a list, so that quads can follow
     // one another in one draw call.
     constexpr int kCorners[6] = {0, 1, 2, 2, 1, 3};
     const float scale = displayScale;
     BatchLook look;
     look.ramp = DrawsAsRamp(batch);
-    batchVertices.clear();
+    std::vector<BatchVertex>& batchVertices = frame.vertices;
     for (std::uint32_t i = 0; i < batch.visibleCount; ++i) {
         const Sprite& sprite = *batch.sprites[i];
+        const auto firstVertex = static_cast<std::uint32_t>(batchVertices.size());
         // The matrix translate(-centre) * rotate(angle about z) * scale(scaleX, scaleY), with
         // the angle turned into radians the way GL does it.
         const float radians = static_cast<float>(sprite.angle * std::numbers::pi / 180.0);
@@ -317,12 +573,17 @@ GraphicsEngine::BatchLook GraphicsEngine::BuildBatchVertices(const TextureBatch&
         const float colour[3] = {r, g, b};
         if (look.ramp) {
             AddRampQuads(*sprite.texture, uv, colour, addQuad);
-            continue;
+        } else {
+            CoveredQuads quads;
+            FindCoveredQuads(sprite, uv, trim, quads);
+            for (int q = 0; q < quads.count; ++q) {
+                addQuad(quads.fractions[q], colour, colour);
+            }
         }
-        CoveredQuads quads;
-        FindCoveredQuads(sprite, uv, trim, quads);
-        for (int q = 0; q < quads.count; ++q) {
-            addQuad(quads.fractions[q], colour, colour);
+        const auto count = static_cast<std::uint32_t>(batchVertices.size()) - firstVertex;
+        if (count > 0) {
+            frame.sprites.push_back(
+                SpriteDraw{&sprite, batchIndex, firstVertex, count, BoxOf(firstVertex, count)});
         }
     }
     return look;

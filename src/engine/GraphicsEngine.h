@@ -4,8 +4,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/FrameDamage.h"
 #include "app/Letterbox.h"
 #include "engine/DrawLayer.h"
 #include "engine/Sprite.h"
@@ -34,8 +36,25 @@ public:
     void SetViewport(const PixelRect& rect);
     // Clears the frame and draws every visible sprite in layer, batch and visibility order.
     // A batch goes to GL as triangle lists of up to 32 sprites whose corners are placed, turned
-    // and scaled on the CPU, instead of a matrix set-up and a draw call per sprite.
+    // and scaled on the CPU, instead of a matrix set-up and a draw call per sprite. The frame
+    // becomes the one RenderChanges compares the next with.
     void Render();
+    // Draws what changed since the frame last drawn and says what that was. The engine keeps a
+    // record of what each frame drew (every sprite's corners, texture coordinates and colours,
+    // its batch's state, the drawing order, the viewport and the clear colour). Nothing changed:
+    // nothing is drawn. Only some sprites changed, and the back buffer keeps the last frame
+    // (SetFrameKept): the rectangles they covered before and cover now are drawn again, each
+    // from the clear up with every sprite that reaches into it, which gives those pixels exactly
+    // as a whole frame would. Otherwise (the first frame, after ForgetFrame, a new viewport or
+    // clear colour, sprites that swapped their drawing order, or parts over half the picture)
+    // the whole frame is drawn.
+    FrameDamage RenderChanges();
+    // Whether the back buffer still holds the frame last drawn when the next one starts (frames
+    // are presented by copying, never swapped); without it a changed frame is drawn whole.
+    void SetFrameKept(bool kept);
+    // Forgets the frame last drawn (the window lost its contents): the next RenderChanges draws
+    // the whole frame.
+    void ForgetFrame();
 
     // A sprite from the pool (the last free one), or a new one when the pool is empty.
     Sprite* AcquireSprite();
@@ -111,18 +130,20 @@ private:
         float fractions[Sprite::kMaxCoveredParts][4];
     };
 
-    // Fills batchVertices with two triangles for each visible sprite of the batch, in drawing
-    // order: the corners transformed as the sprite's translate-rotate-scale would, coloured with
-    // the sprite colour times the layer tint. With trim, only over the sprite's covered parts
-    // (the rest would draw nothing), as quads cut from the sprite's with the texture coordinates
-    // cut alike, so that every drawn pixel samples the same place.
     struct BatchLook {
         bool texelForPixel = true;  // every sprite drawn texel for pixel on both axes
         bool white = true;          // every sprite's colour times the tint is exactly white
         bool opaque = true;         // every sprite's alpha times the tint's is exactly 1
         bool ramp = false;          // drawn as the texture's colour ramp (DrawsAsRamp)
     };
-    BatchLook BuildBatchVertices(const TextureBatch& batch, const Color& tint, bool trim);
+    // Appends to the prepared frame's vertices two triangles for each visible sprite of the
+    // batch, in drawing order: the corners transformed as the sprite's translate-rotate-scale
+    // would, coloured with the sprite colour times the layer tint. With trim, only over the
+    // sprite's covered parts (the rest would draw nothing), as quads cut from the sprite's with
+    // the texture coordinates cut alike, so that every drawn pixel samples the same place. Each
+    // sprite that got vertices gets its SpriteDraw, naming batchIndex as its batch.
+    BatchLook BuildBatchVertices(const TextureBatch& batch, const Color& tint, bool trim,
+                                 std::uint32_t batchIndex);
     // Filter, blending and texture function for one batch: nearest filtering where every
     // sprite is drawn texel for pixel (and the picture is not scaled), no blending where an opaque
     // texture is drawn at full alpha with the usual factors, the texels as they are where every
@@ -149,6 +170,56 @@ private:
     // The point at (along, across) of the quad with corners in strip order (x, y pairs).
     static void Lerp2(const float corners[8], float along, float across, float out[2]);
 
+    // One batch of a frame: its layer's blending, its texture and look, and its vertices.
+    struct BatchDraw {
+        const DrawLayer* layer = nullptr;  // valid while the frame is drawn only
+        std::uint32_t layerNumber = 0;
+        std::uint32_t blendSource = 0;
+        std::uint32_t blendDestination = 0;
+        std::uint32_t glName = 0;
+        const Texture* texture = nullptr;
+        BatchLook look;
+        std::uint32_t first = 0;  // in FrameRecord::vertices
+        std::uint32_t count = 0;
+    };
+    // One sprite of a frame: its vertices and the window pixels they may reach.
+    struct SpriteDraw {
+        const Sprite* sprite;
+        std::uint32_t batch;  // in FrameRecord::batches
+        std::uint32_t first;  // in FrameRecord::vertices
+        std::uint32_t count;
+        PixelRect box;  // drawable pixels from the bottom-left corner, inside the viewport
+    };
+    // Everything one frame draws, in drawing order.
+    struct FrameRecord {
+        bool valid = false;
+        PixelRect viewport;
+        float displayScale = 1.0f;
+        float aspect = 1.0f;
+        bool pixelForPixel = true;
+        float clear[3] = {0.0f, 0.0f, 0.0f};
+        std::vector<BatchVertex> vertices;
+        std::vector<BatchDraw> batches;
+        std::vector<SpriteDraw> sprites;
+    };
+
+    // Builds the record of the frame to draw from the layers.
+    void PrepareFrame();
+    // Draws the prepared frame's batches (over what the back buffer holds; the caller clears).
+    void DrawFrame();
+    // The prepared frame becomes the last frame drawn.
+    void KeepFrame();
+    // What changed between the last frame drawn and the prepared one.
+    FrameDamage FindDamage();
+    // Whether a sprite draws the same pixels in both frames (same batch state, same vertices).
+    static bool SameDraw(const FrameRecord& a, const SpriteDraw& x, const FrameRecord& b,
+                         const SpriteDraw& y);
+    // Joins rectangles that overlap or nearly touch, and then those whose union grows least,
+    // until at most four are left.
+    static void MergeDamage(std::vector<PixelRect>& rects);
+    // The window pixels the prepared frame's vertices [first, first + count) may reach.
+    PixelRect BoxOf(std::uint32_t first, std::uint32_t count) const;
+
     PixelRect viewport{0, 0, 1024, 768};
     // Column-major view matrix shared by all layers: identity with translation (W / H, 1, 0).
     float viewMatrix[16];
@@ -158,6 +229,14 @@ private:
     // Batches deleted when their last sprite left, kept with their storage, so that batches
     // that come and go (a falling crow's sheet, round after round) do not allocate each time.
     std::vector<BatchMap::node_type> spareBatches;
-    // Reused by every Render, so that drawing allocates only while the scene grows.
-    std::vector<BatchVertex> batchVertices;
+    // The frame being drawn and the one drawn before it; both keep their storage, so that
+    // drawing allocates only while the scene grows.
+    FrameRecord frame;
+    FrameRecord lastFrame;
+    // Each sprite of lastFrame with its place in lastFrame.sprites, sorted by sprite.
+    std::vector<std::pair<const Sprite*, std::uint32_t>> lastSpriteIndex;
+    // FindDamage's marks of the sprites of lastFrame it found again.
+    std::vector<std::uint8_t> matchedSprites;
+    // Whether the back buffer keeps the last frame (SetFrameKept).
+    bool frameKept = false;
 };

@@ -26,15 +26,14 @@ void AddSequence(const std::int32_t (&entries)[N]) {
     AnimationTable::Get().AddSequence(static_cast<int>(N), entries);
 }
 
-// Frames are paced to the display: by the buffer swap when the driver can wait for the refresh,
-// otherwise by sleeping until the next one.
+// Frames are paced to the display: by the buffer swap when the driver can wait for the refresh
+// and the frame was swapped, otherwise (a frame presented by copying its changes, or one that
+// changed nothing) by sleeping until the next refresh.
 void RunMainLoop() {
-    const FrameLoopHooks hooks{[] { return Platform::PumpMessages(WindowProcedure); }, RunFrame,
-                               Platform::Counter, Platform::CounterFrequency()};
-    if (Platform::SetVsync(true)) {
-        RunFrameLoop(hooks, nullptr);
-        return;
-    }
+    FrameLoopHooks hooks{[] { return Platform::PumpMessages(WindowProcedure); }, RunFrame,
+                         Platform::PresentWaitedForRefresh, Platform::Counter,
+                         Platform::CounterFrequency()};
+    Platform::SetVsync(!Platform::PresentsParts());
     FramePacer pacer(Platform::Counter, Platform::CounterFrequency(), Platform::RefreshRate(),
                      Platform::Sleep);
     RunFrameLoop(hooks, &pacer);
@@ -84,6 +83,9 @@ bool StartUp(bool windowed, int& exitCode) {
         return false;
     }
     engine.SetViewport(Platform::Viewport());
+    // Frames presented by copying their changes leave the last frame in the back buffer, so
+    // that a frame needs to draw only what changed.
+    engine.SetFrameKept(Platform::PresentsParts());
     for (const char16_t* name : kStartupTextures) {
         engine.LoadTexture(name);
     }
@@ -102,10 +104,14 @@ bool RunFrame(float dt) {
         return false;
     }
     // The window may have changed size since the last frame (full screen arrives late).
-    GraphicsEngine::Get().SetViewport(Platform::Viewport());
-    GraphicsEngine::Get().Render();
+    GraphicsEngine& engine = GraphicsEngine::Get();
+    engine.SetViewport(Platform::Viewport());
+    if (Platform::TakeRepaintRequest()) {
+        engine.ForgetFrame();
+    }
+    const FrameDamage damage = engine.RenderChanges();
     InputManager::Get().EndFrame();
-    Platform::Present();
+    Platform::Present(damage);
     return true;
 }
 

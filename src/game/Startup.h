@@ -13,9 +13,12 @@ void RegisterStartupSequences();
 // logged why, stores the exit code and returns false.
 bool StartUp(bool windowed, int& exitCode);
 
-// One frame after the messages were dispatched: game logic with frame time dt, rendering into
-// the window's current viewport, the end of the frame's input bookkeeping and presenting. It
-// does not wait for the display; the main loop paces the frames. False when the game has ended.
+// One frame after the messages were dispatched: game logic with frame time dt, rendering what
+// changed into the window's current viewport (everything after the window lost its contents),
+// the end of the frame's input bookkeeping and presenting what was drawn. The game logic runs
+// every frame, whether or not anything is drawn. It may wait for the display only in the buffer
+// swap (Platform::PresentWaitedForRefresh); the main loop paces the frames. False when the game
+// has ended.
 bool RunFrame(float dt);
 
 // Tears the scene down while the context exists, then releases the context and the window.

@@ -27,6 +27,16 @@ public:
         };
         hooks.counter = [this] { return now; };
         hooks.frequency = kFrequency;
+        if (!waited.empty()) {
+            // The frame's present waited for the refresh: the clock moved to the next one.
+            hooks.waitedForRefresh = [this] {
+                const bool swapped = waited[frameTimes.size() - 1];
+                if (swapped) {
+                    now += 20000 - now % 20000;
+                }
+                return swapped;
+            };
+        }
         if (refreshRate <= 0) {
             RunFrameLoop(hooks, nullptr);
             return;
@@ -40,6 +50,8 @@ public:
     }
 
     std::vector<std::uint64_t> work;
+    // Per frame, whether its present waited for the refresh (a vsync swap); empty: none did.
+    std::vector<bool> waited;
     std::uint64_t now = 5'000'000;
     std::vector<float> frameTimes;
     std::vector<std::uint64_t> sleeps;
@@ -75,6 +87,24 @@ TEST(FrameLoopTest, PacedFrameTimeStillFollowsTheClock) {
     EXPECT_NEAR(sum, lastFrameStart, 1e-5);
     for (std::uint64_t sleep : loop.sleeps) {
         EXPECT_LE(sleep, 20000u);
+    }
+}
+
+// With vsync, a frame that was swapped already waited for the refresh and is not slept after; a
+// frame that presented nothing (nothing changed) or copied its changes is paced by the sleep, one
+// period after the last refresh, so the frames keep the display's cadence either way.
+TEST(FrameLoopTest, FramesThatWaitedInTheSwapAreNotSleptAfter) {
+    FakeClockLoop loop({2000, 2000, 2000, 2000, 2000});
+    loop.waited = {true, false, false, true, false};
+    loop.Run(50);
+    ASSERT_EQ(loop.frameTimes.size(), 5u);
+    // The swapped frames end on a refresh (20 ms steps of the fake clock); the others sleep to
+    // one period after the last refresh or the last deadline: 18 ms after 2 ms of work.
+    const std::vector<std::uint64_t> sleeps = {18000, 18000, 18000};
+    EXPECT_EQ(loop.sleeps, sleeps);
+    const std::vector<float> expected = {0.0f, 0.02f, 0.02f, 0.02f, 0.02f};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(loop.frameTimes[i], expected[i], 1e-6) << "frame " << i;
     }
 }
 

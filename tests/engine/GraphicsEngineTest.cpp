@@ -190,6 +190,97 @@ TEST_F(GraphicsEngineTest, SpriteWithoutTextureIsNeverDrawn) {
     engine.textureLoadFailed = false;
 }
 
+// Whether a rectangle of the damage (drawable pixels from the bottom-left) holds the virtual
+// pixel (x, y) of the 1024x768 window (y downwards).
+bool DamageCovers(const FrameDamage& damage, int x, int y) {
+    const int glY = 767 - y;
+    for (const PixelRect& r : damage.parts) {
+        if (x >= r.x && x < r.x + r.width && glY >= r.y && glY < r.y + r.height) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A frame draws only what changed since the last one: nothing when nothing changed, the old and
+// new places of a changed sprite when the back buffer keeps the frame, the whole frame when it
+// does not or when something global changed.
+TEST_F(GraphicsEngineTest, RenderChangesDrawsOnlyWhatChanged) {
+    GraphicsEngine& engine = GraphicsEngine::Get();
+    ASSERT_NE(Solid("Graphics/DamageRed.png", kRed), nullptr);
+    ASSERT_NE(Solid("Graphics/DamageBlue.png", kBlue), nullptr);
+    engine.SetFrameKept(true);
+    auto red = Quad("Graphics/DamageRed.png", 30, 100, 100);
+    auto blue = Quad("Graphics/DamageBlue.png", 30, 600, 400);
+
+    EXPECT_TRUE(engine.RenderChanges().whole) << "the first frame";
+    EXPECT_TRUE(engine.RenderChanges().Nothing());
+
+    red->SetPosition(130, 100);
+    FrameDamage damage = engine.RenderChanges();
+    ASSERT_FALSE(damage.whole);
+    EXPECT_TRUE(DamageCovers(damage, 100, 150)) << "where the red quad was";
+    EXPECT_TRUE(DamageCovers(damage, 229, 150)) << "where it is";
+    EXPECT_FALSE(DamageCovers(damage, 650, 450)) << "the blue quad did not change";
+    EXPECT_FALSE(DamageCovers(damage, 400, 300));
+    // The back buffer holds the new frame: the red quad's old left edge is cleared again.
+    EXPECT_TRUE(PixelNear(GLWindow::ReadPixel(110, 150), 255, 255, 255));
+    EXPECT_TRUE(PixelNear(GLWindow::ReadPixel(225, 150), 255, 0, 0));
+    EXPECT_TRUE(PixelNear(GLWindow::ReadPixel(650, 450), 0, 0, 255));
+
+    blue->Hide();
+    damage = engine.RenderChanges();
+    ASSERT_FALSE(damage.whole);
+    EXPECT_TRUE(DamageCovers(damage, 650, 450)) << "a hidden sprite leaves its place";
+    EXPECT_FALSE(DamageCovers(damage, 150, 150));
+    EXPECT_TRUE(PixelNear(GLWindow::ReadPixel(650, 450), 255, 255, 255));
+
+    blue->Show();
+    blue->SetColor(1, 1, 1, 0.5f);
+    damage = engine.RenderChanges();
+    EXPECT_TRUE(DamageCovers(damage, 650, 450)) << "a sprite shown and given a colour";
+    EXPECT_TRUE(PixelNear(GLWindow::ReadPixel(650, 450), 128, 128, 255, 3));
+
+    // A change of what every pixel shows, and a frame forgotten, draw the whole frame.
+    engine.clearRed = 0.0f;
+    EXPECT_TRUE(engine.RenderChanges().whole) << "a new clear colour";
+    engine.clearRed = 1.0f;
+    EXPECT_TRUE(engine.RenderChanges().whole);
+    engine.ForgetFrame();
+    EXPECT_TRUE(engine.RenderChanges().whole) << "a forgotten frame";
+    EXPECT_TRUE(engine.RenderChanges().Nothing());
+
+    // Without the last frame in the back buffer, a change draws the whole frame, and no change
+    // still draws nothing.
+    engine.SetFrameKept(false);
+    EXPECT_TRUE(engine.RenderChanges().whole);
+    red->SetPosition(100, 100);
+    EXPECT_TRUE(engine.RenderChanges().whole);
+    EXPECT_TRUE(engine.RenderChanges().Nothing());
+    EXPECT_TRUE(PixelNear(GLWindow::ReadPixel(110, 150), 255, 0, 0));
+}
+
+// Sprites that stay as they are but change their drawing order (a new batch slips between
+// them) draw the whole frame: their overlap shows another colour.
+TEST_F(GraphicsEngineTest, RenderChangesDrawsWholeWhenTheOrderOfUnchangedSpritesChanges) {
+    GraphicsEngine& engine = GraphicsEngine::Get();
+    ASSERT_NE(Solid("Graphics/SwapWhite.png", kWhite), nullptr);
+    engine.SetFrameKept(true);
+    auto under = Quad("Graphics/SwapWhite.png", 31, 100, 100);
+    under->SetColor(1, 0, 0, 1);
+    auto over = Quad("Graphics/SwapWhite.png", 31, 150, 150);
+    over->SetColor(0, 0, 1, 1);
+    engine.ForgetFrame();
+    engine.RenderChanges();
+    ASSERT_TRUE(PixelNear(GLWindow::ReadPixel(175, 175), 0, 0, 255));
+    // Hidden and shown again, the red quad is drawn last, on top, unchanged itself.
+    under->Hide();
+    under->Show();
+    EXPECT_TRUE(engine.RenderChanges().whole);
+    EXPECT_TRUE(PixelNear(GLWindow::ReadPixel(175, 175), 255, 0, 0));
+    engine.SetFrameKept(false);
+}
+
 TEST_F(GraphicsEngineTest, PoolStartsAt3000AndGrowsWhenEmpty) {
     GraphicsEngine& engine = GraphicsEngine::Get();
     ASSERT_TRUE(engine.Init(1024, 768));
