@@ -35,7 +35,8 @@ const PictureSize kPictures[] = {
     {"TitleEN.png", 640, 1280},      {"KommunvapenR.png", 800, 512},
     {"TarnvikKommun.png", 192, 64},  {"Brasswick.png", 289, 96},
     {"Tinderleaf.png", 150, 35},     {"TopplistaRam.png", 572, 346},
-    {"Paused.png", 384, 384},
+    {"Paused.png", 384, 384},        {"GameEnd.png", 512, 360},
+    {"SoundLevel.png", 256, 96},     {"WindowIcon.png", 128, 128},
 };
 
 const char* const kSounds[] = {

@@ -66,8 +66,8 @@ TEST(InterfacePictures, WhiteIsPlainOpaqueWhite) {
 TEST(InterfacePictures, ListCellIsWhiteDarkeningDownwards) {
     datafiles::Picture cell = load("Cell.png");
     EXPECT_EQ(cell.pixel(0, 0)[0], 255);
-    // Nearly opaque: the rows tint it, and the scene behind the list shows through only faintly.
-    EXPECT_GE(cell.alpha(1, 15), 200);
+    // Opaque: the rows tint it, and the scene behind the list does not show through.
+    EXPECT_EQ(cell.alpha(1, 15), 255);
     EXPECT_LT(luminance(cell.pixel(0, 15)), luminance(cell.pixel(0, 0)) - 20);
     EXPECT_GT(luminance(cell.pixel(0, 15)), 180);
 }
