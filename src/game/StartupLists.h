@@ -35,4 +35,5 @@ inline constexpr const char16_t* kStartupTextures[] = {
     u"Graphics/Vapen.png",         u"Graphics/VapenBakgrund.png",
     u"Graphics/White.png",         u"Graphics/ColorsG.png",
     u"Graphics/Tinderleaf.png",    u"Graphics/Paused.png",
+    u"Graphics/GameEnd.png",       u"Graphics/SoundLevel.png",
 };
