@@ -170,11 +170,11 @@ void IUITextbox::PlaceCaret() {
     const float textWidth = text != nullptr ? text->GetSize().x : 0.0f;
     caret->SetPosition(box.x + textWidth + 5.0f, box.y + GetSize().y * 0.5f);
     if (text != nullptr) {
-        // From just before the text's first letter to just past its last, 2 pixels inside the
-        // box's top and bottom edges.
+        // From just before the text's first letter to just past its last letter's outline, 2
+        // pixels inside the box's top and bottom edges.
         const float left = text->GetAnchor().x - 2.0f;
         highlight->SetPosition(left, box.y + 2.0f);
-        highlight->SetSize(textWidth + 4.0f, std::max(GetSize().y - 4.0f, 1.0f));
+        highlight->SetSize(textWidth + 6.0f, std::max(GetSize().y - 4.0f, 1.0f));
     }
 }
 
