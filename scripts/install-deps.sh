@@ -16,7 +16,7 @@ packages=(
   libsqlite3-dev sqlite3 libpq-dev postgresql postgresql-contrib libcpp-httplib-dev
   # tests and tools
   libpng-dev zlib1g-dev
-  xvfb xauth xdotool imagemagick curl wrk procps desktop-file-utils
+  xvfb xauth xdotool x11-utils imagemagick curl wrk procps desktop-file-utils
   # the form checks
   python3 clang-format clang-tidy
 )

@@ -366,6 +366,21 @@ void Sleep(std::uint64_t ticks) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+bool SetWindowIcon(int width, int height, const unsigned char* rgba) {
+    if (window == nullptr || rgba == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    // SDL only reads the pixels (and copies them for the window system) while the call runs.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 PixelRect Viewport() {
     return letterbox.Viewport();
 }

@@ -20,6 +20,10 @@ using WindowProc = void (*)(std::uint32_t code, std::uint64_t first, std::uint64
 // pointer. Every failure writes its line to the error log (and standard error) and returns false.
 bool CreateGameWindow(bool windowed);
 
+// Gives the window an icon for the window system's title bar, task bar and switcher: straight
+// RGBA bytes, top row first. False when there is no window or the pixels cannot be handed over.
+bool SetWindowIcon(int width, int height, const unsigned char* rgba);
+
 // Takes every pending event out of the queue and dispatches the messages it makes. Returns false
 // as soon as the quit message is taken out (the rest of the queue is left). Mouse positions are
 // game pixels: the picture is scaled into the window (Viewport), and positions are mapped back.

@@ -10,6 +10,7 @@
 #include "screens/FirstScreen.h"
 #include "ui/Cursor.h"
 #include "ui/IUIImage.h"
+#include "ui/SoundLevelIndicator.h"
 #include "ui/UIRoot.h"
 #include "world/WorldSetup.h"
 
@@ -37,6 +38,8 @@ Game::~Game() {
 
 void Game::Teardown() {
     stateManager.Clear();
+    delete soundLevel;
+    soundLevel = nullptr;
     if (cursor != nullptr) {
         UIRoot::Get().DeleteChild(cursor);
         cursor = nullptr;
@@ -58,6 +61,8 @@ bool Game::Setup() {
         return false;
     }
 
+    soundLevel = new SoundLevelIndicator;
+
     cursor = new Cursor(u"Graphics/Cursor.png", 70, 0.0f, 0.0f);
     cursor->SetTextureRect(0.0f, 0.0f, 32.0f, 32.0f);
     cursor->SetSize(32.0f, 32.0f);
@@ -76,6 +81,10 @@ bool Game::Update(float dt) {
         AdvanceCrossfade(dt);
     }
     const float t = std::min(std::fabs(dt), 0.5f);
+    // Real frame time, whatever a paused round holds still.
+    if (soundLevel != nullptr) {
+        soundLevel->Update(t);
+    }
     UpdateUI(t);
     // Queued games go out in the background, whatever screen is up.
     PendingScores::Get().Update();
@@ -116,6 +125,12 @@ void Game::CrossfadeMusic(Channel* channel, float duration) {
     musicVolume = music.volume(musicChannel);
     fadeElapsed = 0.0f;
     fadeDuration = duration;
+}
+
+void Game::ShowSoundLevel(float volume, bool muted) {
+    if (soundLevel != nullptr) {
+        soundLevel->Show(volume, muted);
+    }
 }
 
 void Game::ShowCursor() {

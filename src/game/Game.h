@@ -7,6 +7,7 @@
 
 class IUIImage;
 class Cursor;
+class SoundLevelIndicator;
 struct Channel;
 
 // The application object: the shared scene (sky, cursor), the music and its cross-fade, and the
@@ -23,14 +24,18 @@ public:
     // program (a texture failed to load).
     bool Setup();
     // One frame: advances the music cross-fade with dt as measured (unless the sound is
-    // paused), then runs the UI tree and the screens with |dt| limited to 0.5 s. False ends the
-    // main loop.
+    // paused), then the sound-level indicator, the UI tree and the screens with |dt| limited to
+    // 0.5 s. False ends the main loop.
     bool Update(float dt);
     // Starts a cross-fade from the playing music to channel over duration seconds.
     void CrossfadeMusic(Channel* channel, float duration) override;
     // Destroys the screens and the shared scene while the engines still run (before the context
     // goes away at shutdown).
     void Teardown();
+
+    // Shows the sound level (0-1) or that the sound is muted for a moment, over any screen.
+    void ShowSoundLevel(float volume, bool muted);
+    const SoundLevelIndicator* GetSoundLevelIndicator() const { return soundLevel; }
 
     // The drawn mouse pointer; the play screen hides it while the crosshair takes its place.
     void ShowCursor() override;
@@ -63,6 +68,7 @@ private:
 
     IUIImage* background = nullptr;
     Cursor* cursor = nullptr;
+    SoundLevelIndicator* soundLevel = nullptr;
     Channel* musicChannel = nullptr;
     Channel* nextMusicChannel = nullptr;
     float fadeElapsed = 0.0f;

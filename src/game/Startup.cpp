@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
+#include "app/ErrorLog.h"
 #include "app/FrameLoop.h"
 #include "app/FramePacer.h"
 #include "app/InputManager.h"
@@ -11,6 +13,7 @@
 #include "app/Random.h"
 #include "engine/AnimationTable.h"
 #include "engine/GraphicsEngine.h"
+#include "engine/ImagePixels.h"
 #include "engine/SoundId.h"
 #include "engine/SoundManager.h"
 #include "game/Game.h"
@@ -37,6 +40,17 @@ void RunMainLoop() {
     FramePacer pacer(Platform::Counter, Platform::CounterFrequency(), Platform::RefreshRate(),
                      Platform::Sleep);
     RunFrameLoop(hooks, &pacer);
+}
+
+// The window's icon from the data folder; without it the window system shows its own, and the
+// game runs on.
+void SetWindowIcon() {
+    const std::string name = "Graphics/WindowIcon.png";
+    ImagePixels icon;
+    if (!LoadImagePixels(name, icon) ||
+        !Platform::SetWindowIcon(icon.width, icon.height, icon.rgba.data())) {
+        ErrorLog::Log("Window icon missing - " + name);
+    }
 }
 
 }  // namespace
@@ -86,6 +100,7 @@ bool StartUp(bool windowed, int& exitCode) {
     // Frames presented by copying their changes leave the last frame in the back buffer, so
     // that a frame needs to draw only what changed.
     engine.SetFrameKept(Platform::PresentsParts());
+    SetWindowIcon();
     for (const char16_t* name : kStartupTextures) {
         engine.LoadTexture(name);
     }

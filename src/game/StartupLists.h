@@ -37,4 +37,5 @@ inline constexpr const char16_t* kStartupTextures[] = {
     u"Graphics/Tinderleaf.png",    u"Graphics/Paused.png",
     u"Graphics/ShotEffects.png",   u"Graphics/NukeFlash.png",
     u"Graphics/CatBrawl.png",      u"Graphics/ReloadGauge.png",
+    u"Graphics/GameEnd.png",       u"Graphics/SoundLevel.png",
 };

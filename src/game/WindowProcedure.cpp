@@ -23,7 +23,10 @@ void HandleGameKey(std::uint32_t code) {
         }
         return;
     }
-    SoundKeys::Get().HandleKeyDown(code);
+    SoundKeys& keys = SoundKeys::Get();
+    if (keys.HandleKeyDown(code)) {
+        Game::Get().ShowSoundLevel(keys.GetSettings().volume, keys.GetSettings().muted);
+    }
 }
 
 }  // namespace

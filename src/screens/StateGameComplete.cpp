@@ -18,6 +18,7 @@
 #include "screens/StateMenu.h"
 #include "screens/StateViewHighScore.h"
 #include "ui/IUIButton.h"
+#include "ui/IUIImage.h"
 #include "ui/IUIText.h"
 #include "ui/IUITextbox.h"
 #include "ui/LoadingWindow.h"
@@ -34,6 +35,34 @@ constexpr float kButtonsInY = 648.0f;
 constexpr float kNameBoxOutY = 898.0f;
 constexpr float kNameBoxInY = 608.0f;
 constexpr float kNameBoxX = 404.5f;
+
+// The screen's pictures: a plate behind the score and the bonus, one behind the prompt and the
+// name box (its slot under the box), placed from the name box; the banner behind the two-line
+// headline; the placement window.
+constexpr const char16_t* kPlatesTexture = u"Graphics/GameEnd.png";
+constexpr Rect kScorePlateRect{0.0f, 0.0f, 336.0f, 64.0f};
+constexpr Rect kNamePlateRect{0.0f, 64.0f, 336.0f, 76.0f};
+constexpr float kPlateX = 344.0f;
+constexpr float kScorePlateAboveBox = 100.0f;
+constexpr float kNamePlateAboveBox = 36.0f;
+constexpr Rect kBannerRect{0.0f, 144.0f, 512.0f, 64.0f};
+constexpr float kBannerX = 256.0f;
+constexpr float kBannerAboveHeadline = 18.0f;
+// Below the name box (layer 20) and the texts (20), above the town.
+constexpr std::uint32_t kPlateLayer = 19;
+constexpr float kPlacementX = 352.0f;
+constexpr float kPlacementY = 320.0f;
+
+// The name box: white text on a dark field; while selected, black on the orange highlight.
+constexpr Color kNameText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kSelectedNameText{0.0f, 0.0f, 0.0f, 1.0f};
+
+IUIImage* MakePicture(const Rect& rect, float x, float y) {
+    auto* picture = new IUIImage(kPlatesTexture, kPlateLayer, x, y);
+    picture->SetTextureRect(rect);
+    picture->SetSize(rect.width, rect.height);
+    return picture;
+}
 
 std::u16string Decimal(std::int32_t value) {
     return Widen(std::to_string(value));
@@ -63,6 +92,9 @@ StateGameComplete::~StateGameComplete() {
     DeleteElement(promptText);
     DeleteElement(bonusText);
     DeleteElement(headline);
+    DeleteElement(scorePlate);
+    DeleteElement(namePlate);
+    DeleteElement(banner);
     DeleteElement(connectionWindow);
     DeleteElement(placementWindow);
     if (submission != kNoHighScoreTicket) {
@@ -84,6 +116,9 @@ void StateGameComplete::SetUp(bool crowsRemain) {
         headlineText = u"Game Over!\nAll crows aren't gone but you did a good job!";
     }
     headline = MakeText(headlineText, 458.0f, -80.0f);
+    banner = MakePicture(kBannerRect, kBannerX, -80.0f - kBannerAboveHeadline);
+    scorePlate = MakePicture(kScorePlateRect, kPlateX, kButtonsOutY - kScorePlateAboveBox);
+    namePlate = MakePicture(kNamePlateRect, kPlateX, kButtonsOutY - kNamePlateAboveBox);
 
     scoreText = MakeText(u"Your score: " + Decimal(session.score), 512.0f, 528.0f);
     if (session.round < 21) {
@@ -99,7 +134,10 @@ void StateGameComplete::SetUp(bool crowsRemain) {
     nameBox->SetTextureRect(0.0f, 0.0f, 2.0f, 2.0f);
     nameBox->SetColor(1.0f, 0.67f, 0.1f, 0.3f);
     nameBox->SetSize(215.0f, 22.0f);
+    nameBox->SetTextColors(kNameText, kSelectedNameText);
     nameBox->SetText(u"Anonymous", kUiFont);
+    // The player can type at once: the first character replaces the suggestion.
+    nameBox->FocusWithTextSelected();
 
     randomNumber = Rand() % 2147483647;
     submissionId = NewSubmissionId();
@@ -147,6 +185,7 @@ void StateGameComplete::Update(float dt) {
             PlaceButtons(RecedeTo(buttons[0]->GetPosition().y, 638.0f, kButtonsOutY, dt));
             const float boxY = RecedeTo(nameBox->GetPosition().y, 598.0f, kNameBoxOutY, dt);
             nameBox->SetPosition(kNameBoxX, boxY);
+            namePlate->SetPosition(kPlateX, boxY - kNamePlateAboveBox);
             promptText->SetPosition(512.0f, boxY - 20.0f);
         }
     }
@@ -218,7 +257,7 @@ void StateGameComplete::PollSubmission() {
     }
     connectionWindow->Hide();
     submitted = true;
-    placementWindow = new RankWindow(u"Graphics/White.png", 405.5f, 360.0f);
+    placementWindow = new RankWindow(kPlatesTexture, kPlacementX, kPlacementY);
     placementWindow->Configure(placement.list, placement.rank);
     buttons[1]->disabled = true;
     buttons[1]->SetColor(kGreyedOut);
@@ -251,8 +290,15 @@ void StateGameComplete::PlaceButtons(float y) {
     buttons[1]->SetPosition(532.0f, y);
 }
 
+void StateGameComplete::PlaceHeadline(float y) {
+    headline->SetPosition(512.0f, y);
+    banner->SetPosition(kBannerX, y - kBannerAboveHeadline);
+}
+
 void StateGameComplete::PlaceNameBlock(float y) {
     nameBox->SetPosition(kNameBoxX, y);
+    scorePlate->SetPosition(kPlateX, y - kScorePlateAboveBox);
+    namePlate->SetPosition(kPlateX, y - kNamePlateAboveBox);
     scoreText->SetPosition(512.0f, y - 80.0f);
     bonusText->SetPosition(512.0f, y - 60.0f);
     promptText->SetPosition(512.0f, y - 20.0f);
@@ -268,7 +314,7 @@ bool StateGameComplete::TransitionIn(float dt) {
     const float boxY = Approach(nameBox->GetPosition().y, kNameBoxInY, s);
     PlaceNameBlock(boxY);
     const float headY = Approach(headline->GetAnchor().y, 20.0f, s);
-    headline->SetPosition(512.0f, headY);
+    PlaceHeadline(headY);
     animationDone = y == kButtonsInY && boxY == kNameBoxInY && headY == 20.0f;
     return animationDone;
 }
@@ -284,7 +330,7 @@ bool StateGameComplete::TransitionOut(float dt) {
     PlaceNameBlock(boxY);
     // The headline drops away towards the bottom of the screen, slowing as it gets there.
     const float headY = Approach(headline->GetAnchor().y, 798.0f, s);
-    headline->SetPosition(512.0f, headY);
+    PlaceHeadline(headY);
     animationDone = y == kButtonsOutY && boxY == kNameBoxOutY && headY == 798.0f;
     return animationDone;
 }

@@ -9,6 +9,7 @@
 #include "highscores/PendingScores.h"
 
 class IUIButton;
+class IUIImage;
 class IUIText;
 class IUITextbox;
 class LoadingWindow;
@@ -51,6 +52,9 @@ public:
     IUIText* GetHeadline() const { return headline; }
     IUIText* GetScoreText() const { return scoreText; }
     IUIText* GetBonusText() const { return bonusText; }
+    IUIText* GetPromptText() const { return promptText; }
+    IUIImage* GetScorePlate() const { return scorePlate; }
+    IUIImage* GetNamePlate() const { return namePlate; }
     LoadingWindow* GetConnectionWindow() const { return connectionWindow; }
     const std::string& GetSubmissionId() const { return submissionId; }
     RankWindow* GetPlacementWindow() const { return placementWindow; }
@@ -66,7 +70,9 @@ private:
     // Submit is usable unless a submission is on its way or one has succeeded.
     bool CanSubmit() const;
     void RefreshSubmitButton();
-    // Places the name box and the three texts that follow it.
+    // Places the headline and its banner.
+    void PlaceHeadline(float y);
+    // Places the name box and the three texts and the two plates that follow it.
     void PlaceNameBlock(float y);
     void PlaceButtons(float y);
     void Leave(State* next);
@@ -94,6 +100,9 @@ private:
     IUIText* promptText = nullptr;
     IUIText* bonusText = nullptr;
     IUIText* headline = nullptr;
+    IUIImage* banner = nullptr;      // behind the headline
+    IUIImage* scorePlate = nullptr;  // behind the score and the bonus
+    IUIImage* namePlate = nullptr;   // behind the prompt and the name box
     LoadingWindow* connectionWindow = nullptr;
     RankWindow* placementWindow = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "ui/IUITextbox.h"
 
+#include <algorithm>
 #include <cmath>
+#include <list>
 
 #include "app/InputManager.h"
 #include "app/WindowMessage.h"
@@ -17,6 +19,11 @@ IUITextbox::IUITextbox(const std::u16string& backgroundTexture, float posX, floa
     caret->SetSize(1.0f, 10.0f);
     caret->SetTextureRect(3.0f, 3.0f, 2.0f, 2.0f);
     caret->Hide();
+    // The game's orange behind the selected text, a little inside the box.
+    highlight = new IUIImage(u"Graphics/White.png", kSelectionLayer, posX, posY);
+    highlight->SetTextureRect(0.0f, 0.0f, 2.0f, 2.0f);
+    highlight->SetColor(1.0f, 0.67f, 0.1f, 1.0f);
+    highlight->Hide();
 }
 
 IUITextbox::~IUITextbox() {
@@ -27,11 +34,12 @@ IUITextbox::~IUITextbox() {
         UIRoot::Get().DeleteChild(text);
     }
     UIRoot::Get().DeleteChild(caret);
+    UIRoot::Get().DeleteChild(highlight);
 }
 
 void IUITextbox::SetText(const std::u16string& newText, const std::u16string& fontName) {
     if (text == nullptr) {
-        text = new IUIText(fontName, newText, kLayer + 1, GetPosition(), Color{}, false);
+        text = new IUIText(fontName, newText, kTextLayer, GetPosition(), textColor, false);
         if (!IsVisible()) {
             text->Hide();
         }
@@ -49,10 +57,13 @@ std::u16string IUITextbox::GetText() const {
 void IUITextbox::HandleKey(std::uint32_t message, std::uint64_t code) {
     if (message == kMsgKeyDown) {
         if (code == kKeyBackspace) {
-            if (text != nullptr && !text->GetText().empty()) {
+            if (selected) {
+                DropSelection();
+                Replace(u"");
+            } else if (text != nullptr && !text->GetText().empty()) {
                 std::u16string shorter = text->GetText();
                 shorter.pop_back();
-                text->SetText(shorter);
+                Replace(shorter);
             }
         } else if (code == kKeyEnter) {
             Unfocus();
@@ -60,10 +71,52 @@ void IUITextbox::HandleKey(std::uint32_t message, std::uint64_t code) {
         return;
     }
     if (message == kMsgChar && code != kKeyBackspace && text != nullptr) {
+        if (selected) {
+            DropSelection();
+            Replace(std::u16string(1, static_cast<char16_t>(code)));
+            return;
+        }
         const std::u16string& current = text->GetText();
         if (current.size() <= static_cast<std::size_t>(lengthLimit < 0 ? 0 : lengthLimit)) {
-            text->SetText(current + static_cast<char16_t>(code));
+            Replace(current + static_cast<char16_t>(code));
         }
+    }
+}
+
+void IUITextbox::Replace(const std::u16string& newText) {
+    text->SetText(newText);
+    PlaceCaret();
+}
+
+void IUITextbox::FocusWithTextSelected() {
+    const std::list<Touch>& touches = InputManager::Get().GetTouches();
+    for (const Touch& touch : touches) {
+        lastIgnoredTouch = std::max(lastIgnoredTouch, touch.id);
+    }
+    Focus();
+    selected = text != nullptr && !text->GetText().empty();
+    if (selected) {
+        text->SetTextColor(selectedTextColor);
+        PlaceCaret();
+        if (IsVisible()) {
+            highlight->Show();
+        }
+    }
+}
+
+void IUITextbox::SetTextColors(Color normal, Color selectedText) {
+    textColor = normal;
+    selectedTextColor = selectedText;
+    if (text != nullptr) {
+        text->SetTextColor(selected ? selectedTextColor : textColor);
+    }
+}
+
+void IUITextbox::DropSelection() {
+    selected = false;
+    highlight->Hide();
+    if (text != nullptr) {
+        text->SetTextColor(textColor);
     }
 }
 
@@ -74,6 +127,7 @@ void IUITextbox::SetPosition(Vector2 position) {
         const int halfHeight = static_cast<int>(text->GetSize().y) / 2;
         text->SetPosition(Vector2{box.x + 2.0f, box.y + static_cast<float>(halfHeight)});
     }
+    PlaceCaret();
 }
 
 void IUITextbox::SetPosition(float newX, float newY) {
@@ -97,6 +151,9 @@ void IUITextbox::Show() {
     if (focused) {
         caret->Show();
     }
+    if (selected) {
+        highlight->Show();
+    }
 }
 
 void IUITextbox::Hide() {
@@ -105,12 +162,20 @@ void IUITextbox::Hide() {
         text->Hide();
     }
     caret->Hide();
+    highlight->Hide();
 }
 
 void IUITextbox::PlaceCaret() {
     const Vector2 box = GetPosition();
     const float textWidth = text != nullptr ? text->GetSize().x : 0.0f;
     caret->SetPosition(box.x + textWidth + 5.0f, box.y + GetSize().y * 0.5f);
+    if (text != nullptr) {
+        // From just before the text's first letter to just past its last letter's outline, 2
+        // pixels inside the box's top and bottom edges.
+        const float left = text->GetAnchor().x - 2.0f;
+        highlight->SetPosition(left, box.y + 2.0f);
+        highlight->SetSize(textWidth + 6.0f, std::max(GetSize().y - 4.0f, 1.0f));
+    }
 }
 
 void IUITextbox::Focus() {
@@ -123,8 +188,11 @@ void IUITextbox::Focus() {
 }
 
 void IUITextbox::Unfocus() {
+    DropSelection();
     focused = false;
-    focusedTextbox = nullptr;
+    if (focusedTextbox == this) {
+        focusedTextbox = nullptr;
+    }
     caret->Hide();
 }
 
@@ -139,10 +207,11 @@ bool IUITextbox::Update(float dt) {
     }
 
     for (const Touch& touch : InputManager::Get().GetTouches()) {
-        if (touch.phase == TouchPhase::Released) {
+        if (touch.phase == TouchPhase::Released || touch.id <= lastIgnoredTouch) {
             continue;
         }
         if (HitTest(*this, touch.position)) {
+            DropSelection();
             if (!focused) {
                 Focus();
             }

@@ -37,7 +37,8 @@ const PictureSize kPictures[] = {
     {"Tinderleaf.png", 150, 35},     {"TopplistaRam.png", 572, 346},
     {"Paused.png", 384, 384},        {"ShotEffects.png", 256, 128},
     {"NukeFlash.png", 128, 128},     {"CatBrawl.png", 128, 128},
-    {"ReloadGauge.png", 256, 32},
+    {"ReloadGauge.png", 256, 32},    {"GameEnd.png", 512, 360},
+    {"SoundLevel.png", 256, 96},     {"WindowIcon.png", 128, 128},
 };
 
 const char* const kSounds[] = {

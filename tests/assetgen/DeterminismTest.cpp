@@ -54,7 +54,7 @@ TEST_F(Generator, WritesTheSameBytesAgainAndKeepsTheHighScores) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 45u + 26u);
+    EXPECT_EQ(compared, 48u + 26u);
 
     std::vector<std::uint8_t> after;
     ASSERT_TRUE(datafiles::readBytes((dir_ / "Source" / "HighScores.bin").string(), after));

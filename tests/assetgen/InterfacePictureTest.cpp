@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 #include "DataFiles.h"
@@ -66,8 +67,8 @@ TEST(InterfacePictures, WhiteIsPlainOpaqueWhite) {
 TEST(InterfacePictures, ListCellIsWhiteDarkeningDownwards) {
     datafiles::Picture cell = load("Cell.png");
     EXPECT_EQ(cell.pixel(0, 0)[0], 255);
-    // Nearly opaque: the rows tint it, and the scene behind the list shows through only faintly.
-    EXPECT_GE(cell.alpha(1, 15), 200);
+    // Opaque: the rows tint it, and the scene behind the list does not show through.
+    EXPECT_EQ(cell.alpha(1, 15), 255);
     EXPECT_LT(luminance(cell.pixel(0, 15)), luminance(cell.pixel(0, 0)) - 20);
     EXPECT_GT(luminance(cell.pixel(0, 15)), 180);
 }
@@ -192,6 +193,47 @@ TEST(InterfacePictures, SoftPicturesFadeToTransparentEdges) {
     EXPECT_GT(rim, 180);
 }
 
+TEST(InterfacePictures, GameEndPlatesAreDarkSolidPanelsAndTheOkButtonLightsUp) {
+    datafiles::Picture end = load("GameEnd.png");
+    // The plates under the score lines, the name box and the placement message: solid and dark,
+    // so that white and cream texts read over the town and the sky alike.
+    const struct {
+        const char* what;
+        int x, y, w, h;
+    } panels[] = {{"score plate", 20, 12, 296, 40},
+                  {"name plate", 20, 72, 296, 24},
+                  {"name box slot", 62, 100, 210, 20},
+                  {"placement window", 20, 222, 280, 80}};
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.what);
+        EXPECT_EQ(opaqueCount(end, panel.x, panel.y, panel.w, panel.h), panel.w * panel.h);
+        EXPECT_LT(meanLuminance(end, panel.x, panel.y, panel.w, panel.h), 40.0);
+    }
+    EXPECT_GT(opaqueCount(end, 200, 176, 112, 4), 400) << "the headline's banner";
+    EXPECT_EQ(opaqueCount(end, 0, 150, 4, 50), 0) << "the banner fades out at its ends";
+    // The OK button: a light plate, brighter under the mouse.
+    EXPECT_EQ(opaqueCount(end, 340, 216, 90, 24), 90 * 24);
+    EXPECT_GT(meanLuminance(end, 340, 216, 90, 24), 150.0);
+    EXPECT_GT(meanLuminance(end, 340, 260, 90, 24), meanLuminance(end, 340, 216, 90, 24) + 10);
+}
+
+TEST(InterfacePictures, SoundLevelHasAPlateLitAndUnlitSegmentsAndTwoSpeakers) {
+    datafiles::Picture level = load("SoundLevel.png");
+    EXPECT_EQ(opaqueCount(level, 10, 10, 200, 36), 200 * 36);
+    EXPECT_LT(meanLuminance(level, 10, 10, 200, 36), 40.0);
+    // Ten segments in each row, one every 11 pixels.
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const int x = 11 * i + 2;
+        EXPECT_GT(opaqueCount(level, x, 68, 6, 6), 30);
+        EXPECT_EQ(opaqueCount(level, x + 8, 56, 1, 20), 0) << "a gap after the segment";
+        EXPECT_GT(meanLuminance(level, x, 68, 6, 6), meanLuminance(level, 110 + x, 68, 6, 6) + 60)
+            << "lit is not brighter than unlit";
+    }
+    EXPECT_GT(opaqueCount(level, 220, 0, 32, 32), 150) << "the loudspeaker";
+    EXPECT_GT(opaqueCount(level, 220, 32, 32, 32), 150) << "the silenced loudspeaker";
+}
+
 TEST(InterfacePictures, IconIsADarkCrowOnARoundedSkyPlate) {
     datafiles::Picture icon;
     std::string why;
@@ -214,6 +256,36 @@ TEST(InterfacePictures, IconIsADarkCrowOnARoundedSkyPlate) {
     }
     EXPECT_GT(crow, 2500);
     EXPECT_GT(meanLuminance(icon, 200, 20, 30, 30), 100) << "the sky behind it is light";
+}
+
+TEST(InterfacePictures, IconThemeAndWindowIconAreThePictureAtTheirSizes) {
+    datafiles::Picture large;
+    std::string why;
+    ASSERT_TRUE(datafiles::loadPictureFile(CROW_ICON, large, why)) << why;
+    auto check = [&](const datafiles::Picture& icon, int size) {
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        EXPECT_EQ(icon.alpha(0, 0) + icon.alpha(size - 1, size - 1), 0) << "rounded corners";
+        // The same picture: the sky at the top right as light, the crow's body as dark, where
+        // the large icon has them.
+        const auto at = [&](int x, int y) {
+            return luminance(icon.pixel(x * size / 256, y * size / 256));
+        };
+        EXPECT_NEAR(at(214, 40), luminance(large.pixel(214, 40)), 40.0);
+        EXPECT_LT(at(85, 150), at(214, 40) - 60.0) << "the crow against the sky";
+    };
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        datafiles::Picture icon;
+        const std::string edge = std::to_string(size);
+        ASSERT_TRUE(datafiles::loadPictureFile(
+            std::string(CROW_ICON_THEME) + "/" + edge + "x" + edge + "/apps/crow-of-tarnvik.png",
+            icon, why))
+            << why;
+        check(icon, size);
+    }
+    SCOPED_TRACE("window icon");
+    check(load("WindowIcon.png"), 128);
 }
 
 TEST(InterfacePictures, SmallPicturesAreWhereTheCodeTakesThem) {

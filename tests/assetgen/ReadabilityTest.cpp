@@ -135,24 +135,24 @@ TEST(Readability, MultiKillBannerIsBrightAndItsLabelReadsWhileItFlickers) {
     }
 }
 
-TEST(Readability, ListRowsAreSoftSeeThroughAndKeepBlackNamesReadable) {
-    // The list tints Cell.png with its two row colours and writes the names on it in black. Even
-    // over the black town the rows must stay light enough for them, yet let the scene show
-    // through, and shade only gently from the top of a row to its bottom.
+TEST(Readability, ListRowsAreOpaqueAndKeepBlackNamesReadable) {
+    // The list tints Cell.png with its two row colours and writes the names on it in black. The
+    // rows hide the town and the coat of arms behind the panel, stay light enough for the names,
+    // and shade only gently from the top of a row to its bottom.
     const datafiles::Picture cell = load("Cell.png");
     const struct { double r, g, b; } tints[] = {{1.0, 0.67, 0.1}, {0.9, 0.57, 0.1}};
     for (const auto& tint : tints) {
-        double mostOpaque = 0, darkest = 1;
+        double leastOpaque = 1, darkest = 1;
         std::vector<double> shade;
         for (int y = 0; y < cell.height; ++y) {
             const std::uint8_t* p = cell.pixel(0, y);
             const double a = p[3] / 255.0;
-            mostOpaque = std::max(mostOpaque, a);
+            leastOpaque = std::min(leastOpaque, a);
             shade.push_back(luminance(
                 {Over(p[0] * tint.r, a, 0), Over(p[1] * tint.g, a, 0), Over(p[2] * tint.b, a, 0)}));
             darkest = std::min(darkest, shade.back());
         }
-        EXPECT_LE(mostOpaque, 0.9) << "the rows hide the scene behind the list";
+        EXPECT_EQ(leastOpaque, 1.0) << "the scene behind the list shows through the rows";
         EXPECT_GE(Ratio(darkest, 0.0), kReadable) << "black names on the rows, tint " << tint.g;
         EXPECT_LE(Ratio(shade.front(), shade.back()), 1.25) << "a row's shade, tint " << tint.g;
     }

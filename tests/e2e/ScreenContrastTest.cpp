@@ -1,7 +1,8 @@
 // What a player must read over the sky, measured in the frames of a real game with WCAG
 // contrast: the score counter's black digits in a round and in the shop, the shop's black lines,
-// the white score pop-ups on the town and on the sky and the game-complete screen's white
-// texts, whose letters carry a dark outline of their own, and the reload gauge.
+// the white score pop-ups on the town and on the sky, the reload gauge, the game-complete
+// screen's white texts, whose letters carry a dark outline of their own, on their plates, and the
+// sound-level indicator's words on its plate.
 // Every glyph is found where the game drew it (the sprites of the texts and of the counters) and
 // its cell in the picture tells which screen pixels are its fill and which surround it.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "e2e/ScriptedRunTest.h"
 #include "e2e/WholeGameSteps.h"
 #include "engine/Sprite.h"
+#include "game/Game.h"
 #include "screens/StateGameComplete.h"
 #include "screens/StatePlay.h"
 #include "screens/StatePreGame.h"
@@ -21,6 +23,7 @@
 #include "ui/IUINumbers.h"
 #include "ui/IUIStatusBar.h"
 #include "ui/IUIText.h"
+#include "ui/SoundLevelIndicator.h"
 #include "ui/UIRoot.h"
 #include "weapons/GameSession.h"
 #include "weapons/WeaponCatalogue.h"
@@ -150,9 +153,12 @@ struct Mean {
     double Value() const { return count > 0 ? sum / count : 0.0; }
 };
 
-// Black glyphs: each glyph's solid ink against the open sky within two pixels of its ink (no
-// glyph of any element on the screen covers those pixels).
-void ExpectBlackOnSky(const RgbaImage& frame, const std::vector<Drawn>& all) {
+// Each glyph's solid ink (the pixels where `ink` is at least 0.9: all of a black glyph, the
+// white fill of a white one) against what lies behind the text within two pixels of the glyph
+// (the sky, or the plate under the text; no glyph of any element on the screen covers those
+// pixels).
+template <class Measure>
+void ExpectInkOnBackdrop(const RgbaImage& frame, const std::vector<Drawn>& all, Measure inkAt) {
     const std::vector<double> inked = Cover(frame, all, AlphaAt);
     for (const Drawn& d : all) {
         double worst = 1e9;
@@ -163,7 +169,7 @@ void ExpectBlackOnSky(const RgbaImage& frame, const std::vector<Drawn>& all) {
             for (int j = 0; j < g.h; ++j) {
                 for (int i = 0; i < g.w; ++i) {
                     const double a = AlphaAt(d, g, i, j);
-                    if (a >= 0.9) {
+                    if (inkAt(d, g, i, j) >= 0.9) {
                         ink.Add(LuminanceAt(frame, g.x + i, g.y + j));
                     }
                     for (int dj = -2; dj <= 2 && a >= 0.5; ++dj) {
@@ -194,6 +200,16 @@ void ExpectBlackOnSky(const RgbaImage& frame, const std::vector<Drawn>& all) {
         EXPECT_GE(worst, contrast::kReadable)
             << d.name << ": \"" << static_cast<char>(worstCode) << "\" reads at " << worst << ":1";
     }
+}
+
+// Black glyphs against the sky (or a plate) around them.
+void ExpectBlackOnSky(const RgbaImage& frame, const std::vector<Drawn>& all) {
+    ExpectInkOnBackdrop(frame, all, AlphaAt);
+}
+
+// White glyphs' fill against the plate around them, outline aside.
+void ExpectWhiteOnPlate(const RgbaImage& frame, const std::vector<Drawn>& all) {
+    ExpectInkOnBackdrop(frame, all, FillAt);
 }
 
 // White glyphs: each glyph's solid fill against the pixels just outside its fill (its outline,
@@ -345,8 +361,27 @@ TEST_F(ScreenContrast, CountersAndTextsStandOutInARoundTheShopAndAtTheGameEnd) {
     game->MouseMove(1000, 300);
     ASSERT_TRUE(game->RunFor(0.5f));
     game->SaveScreenshot(shots + "/contrast-game-complete.png");
-    ExpectWhiteOnOutline(game->Capture(),
-                         {TextGlyphs("headline", *complete->GetHeadline(), font),
-                          TextGlyphs("score line", *complete->GetScoreText(), font),
-                          TextGlyphs("bonus line", *complete->GetBonusText(), font)});
+    const RgbaImage end = game->Capture();
+    ExpectWhiteOnOutline(end, {TextGlyphs("headline", *complete->GetHeadline(), font),
+                               TextGlyphs("score line", *complete->GetScoreText(), font),
+                               TextGlyphs("bonus line", *complete->GetBonusText(), font)});
+    // The headline on its banner, the lines below on their plates, whatever town lies behind.
+    ExpectWhiteOnPlate(end, {TextGlyphs("headline on its banner", *complete->GetHeadline(), font),
+                             TextGlyphs("score on its plate", *complete->GetScoreText(), font),
+                             TextGlyphs("bonus on its plate", *complete->GetBonusText(), font),
+                             TextGlyphs("prompt on its plate", *complete->GetPromptText(), font)});
+
+    // The sound-level indicator on the sky of the game's end, as a sound key shows it (the keys
+    // themselves type into the name box here), with a level and muted.
+    Game::Get().ShowSoundLevel(0.7f, false);
+    ASSERT_TRUE(game->Step());
+    game->SaveScreenshot(shots + "/contrast-sound-level.png");
+    const SoundLevelIndicator* indicator = Game::Get().GetSoundLevelIndicator();
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_TRUE(indicator->IsShown());
+    ExpectWhiteOnPlate(game->Capture(),
+                       {TextGlyphs("sound level", *indicator->GetLevelText(), font)});
+    Game::Get().ShowSoundLevel(0.0f, true);
+    ASSERT_TRUE(game->Step());
+    ExpectWhiteOnPlate(game->Capture(), {TextGlyphs("muted", *indicator->GetLevelText(), font)});
 }

@@ -1,6 +1,7 @@
 // Every texture is checked at start-up: the start-up list names each texture the code asks for,
 // and the real executable ends with exit code 1 when any texture of the data folder is missing,
-// instead of starting and failing (or quietly ending) when a later screen needs it.
+// instead of starting and failing (or quietly ending) when a later screen needs it. The window's
+// icon, the one picture that is no texture, may be missing: the game says so once and plays.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -34,6 +35,8 @@ namespace fs = std::filesystem;
 // The six silhouettes are named from this stem; the scene loads them itself (and stops the start
 // when one fails), so they are not in the start-up list.
 const std::string kSilhouetteStem = "Graphics/Siluett";
+// The window's icon: read at start-up, but not a texture.
+const std::string kWindowIcon = "Graphics/WindowIcon.png";
 
 std::set<std::string> StartupTextures() {
     std::set<std::string> names;
@@ -116,8 +119,10 @@ struct Outcome {
 };
 
 // Runs the game windowed in folder, its output going to files there, and waits for it to end
-// (with a long cap: a start-up that misses the texture runs on and is killed).
-Outcome RunGameIn(const fs::path& folder) {
+// (with a long cap: a start-up that misses the texture runs on and is killed). With a
+// `whenLogged` text, the game is asked to close (SIGTERM, the window system's close) as soon as
+// its error log holds that text.
+Outcome RunGameIn(const fs::path& folder, const std::string& whenLogged = "") {
     const std::string directory = folder.string();
     const std::string out = (folder / "stdout.txt").string();
     const std::string err = (folder / "stderr.txt").string();
@@ -137,10 +142,16 @@ Outcome RunGameIn(const fs::path& folder) {
         return outcome;
     }
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool closing = false;
     while (std::chrono::steady_clock::now() < cap) {
         if (waitpid(pid, &outcome.status, WNOHANG) == pid) {
             outcome.ended = true;
             return outcome;
+        }
+        if (!whenLogged.empty() && !closing &&
+            ReadText(folder / "ErrorLog.txt").find(whenLogged) != std::string::npos) {
+            kill(pid, SIGTERM);
+            closing = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -153,8 +164,9 @@ TEST(StartupTexturesTest, AnyMissingTextureStopsTheStartWithExitCode1) {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs a display (Xvfb)";
     std::vector<std::string> textures;
     for (const auto& entry : fs::directory_iterator(fs::path(CROW_DATA_DIR) / "Graphics")) {
-        if (entry.path().extension() == ".png") {
-            textures.push_back("Graphics/" + entry.path().filename().string());
+        const std::string name = "Graphics/" + entry.path().filename().string();
+        if (entry.path().extension() == ".png" && name != kWindowIcon) {
+            textures.push_back(name);
         }
     }
     std::sort(textures.begin(), textures.end());
@@ -177,6 +189,27 @@ TEST(StartupTexturesTest, AnyMissingTextureStopsTheStartWithExitCode1) {
         EXPECT_EQ(WEXITSTATUS(outcome.status), 1) << log;
         EXPECT_NE(log.find("Error Missing texture - " + texture + "\n"), std::string::npos) << log;
     }
+}
+
+TEST(StartupTexturesTest, WithoutTheWindowIconTheGameSaysSoOnceAndRuns) {
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs a display (Xvfb)";
+    const DataFolderWithout folder(kWindowIcon);
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string line = "Window icon missing - " + kWindowIcon + "\n";
+    // Closed once the line is logged: a start-up that went on to the first frame ends with 0.
+    const Outcome outcome = RunGameIn(folder.Path(), line);
+    const std::string log = ReadText(folder.Path() / "ErrorLog.txt");
+    ASSERT_TRUE(outcome.ended) << log;
+    ASSERT_TRUE(WIFEXITED(outcome.status)) << ReadText(folder.Path() / "stderr.txt");
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 0) << log;
+    // One entry: the log's entries are stamped "hh:mm:ss \xBB " after its header.
+    std::size_t entries = 0;
+    for (std::size_t at = log.find('\xBB'); at != std::string::npos;
+         at = log.find('\xBB', at + 1)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << log;
+    EXPECT_NE(log.find("\xBB " + line), std::string::npos) << log;
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ screens=(
   weapon-9.png "Nuke"
   # e2e_whole_game
   game-complete.png "Game complete"
+  # e2e_sound_keys
+  sound-level.png "Sound level (a sound key)"
+  sound-level-paused.png "Sound level over the pause plate"
   # e2e_whole_game_online
   placement.png "Placement window"
   highscores-local.png "High scores: LOCAL"

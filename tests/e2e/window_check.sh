@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real executable as a player starts it: with -windowed it opens a 1024x768 client area at
-# (50, 50) and ends with exit code 0 when the window is closed; without a display it ends with
-# exit code 1 and says why in ErrorLog.txt. Needs DISPLAY (Xvfb) and xdotool.
+# (50, 50) that carries the game's 128x128 icon, writes nothing to its error log, and ends with
+# exit code 0 when the window is closed; without a display it ends with exit code 1 and says why
+# in ErrorLog.txt. Needs DISPLAY (Xvfb), xdotool and xprop (x11-utils).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
@@ -35,6 +36,15 @@ geometry=$(xdotool getwindowgeometry "$wid")
 echo "$geometry"
 echo "$geometry" | grep -q "Position: 50,50" || fail "window not at (50, 50)"
 echo "$geometry" | grep -q "Geometry: 1024x768" || fail "client area not 1024x768"
+# The icon the window system shows for it (set just after the window opens): the property holds
+# the width and the height first.
+for _ in $(seq 200); do
+  icon=$(xprop -id "$wid" -notype -f _NET_WM_ICON 32c '=$0,$1\n' _NET_WM_ICON)
+  [ "$icon" = "_NET_WM_ICON=128,128" ] && break
+  sleep 0.1
+done
+[ "$icon" = "_NET_WM_ICON=128,128" ] || fail "the window has no 128x128 icon: $icon"
+[ ! -s ErrorLog.txt ] || fail "the start wrote to the error log"
 
 # Closing the window ends the program with exit code 0.
 sleep 1

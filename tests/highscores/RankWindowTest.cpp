@@ -9,8 +9,9 @@
 
 namespace {
 
-// Where the game-complete screen puts the window.
-constexpr Vector2 kWindowAt{405.5f, 360.0f};
+// Where the game-complete screen puts the window, and its picture.
+constexpr Vector2 kWindowAt{352.0f, 320.0f};
+const std::u16string kTexture = u"Graphics/GameEnd.png";
 
 using RankWindowTest = HighScoreWindowTest;
 
@@ -30,19 +31,21 @@ TEST_F(RankWindowTest, MessageNamesTheListAndTheRank) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "list " << c.list << " rank " << c.rank);
-        RankWindow* window = Make<RankWindow>(u"Graphics/White.png", kWindowAt.x, kWindowAt.y);
+        RankWindow* window = Make<RankWindow>(kTexture, kWindowAt.x, kWindowAt.y);
         window->Configure(c.list, c.rank);
         RunFrame();
 
         EXPECT_EQ(window->GetKind(), kKindImage);
-        EXPECT_EQ(window->GetSize().x, 215.0f);
-        EXPECT_EQ(window->GetSize().y, 64.0f);
-        EXPECT_EQ(window->GetColor().a, 0.0f);
+        // A solid plate, not a floating text.
+        EXPECT_EQ(window->GetSize().x, 320.0f);
+        EXPECT_EQ(window->GetSize().y, 150.0f);
+        EXPECT_EQ(window->GetColor().a, 1.0f);
+        EXPECT_EQ(window->GetTextureRect().y, 208.0f);
         const IUIText& message = *window->GetMessage();
         EXPECT_EQ(message.GetText(), c.message);
         EXPECT_TRUE(message.IsCentred());
-        EXPECT_EQ(message.GetAnchor().x, 513.0f);
-        EXPECT_EQ(message.GetAnchor().y, 376.0f);
+        EXPECT_EQ(message.GetAnchor().x, 512.0f);
+        EXPECT_EQ(message.GetAnchor().y, 354.0f);
         EXPECT_TRUE(message.IsVisible());
         EXPECT_FALSE(message.GetGlyphs().empty());
         Delete(window);
@@ -50,25 +53,26 @@ TEST_F(RankWindowTest, MessageNamesTheListAndTheRank) {
 }
 
 TEST_F(RankWindowTest, OkButtonReportsItsClickAndShowsAndHidesWithTheWindow) {
-    RankWindow* window = Make<RankWindow>(u"Graphics/White.png", kWindowAt.x, kWindowAt.y);
+    RankWindow* window = Make<RankWindow>(kTexture, kWindowAt.x, kWindowAt.y);
     window->Configure(0, 1);
     RunFrame();
     IUIButton& ok = *window->GetOkButton();
-    EXPECT_EQ(ok.GetPosition().x, 481.0f);
-    EXPECT_EQ(ok.GetPosition().y, 432.0f);
-    EXPECT_EQ(ok.GetSize().x, 64.0f);
-    EXPECT_EQ(ok.GetSize().y, 16.0f);
+    // A button plate of its own (brighter under the mouse), centred under the message.
+    EXPECT_EQ(ok.GetPosition().x, 450.0f);
+    EXPECT_EQ(ok.GetPosition().y, 420.0f);
+    EXPECT_EQ(ok.GetSize().x, 124.0f);
+    EXPECT_EQ(ok.GetSize().y, 40.0f);
     EXPECT_EQ(ok.GetLabel()->GetText(), u"OK");
-    const Color plate = ok.GetColor();
-    EXPECT_FLOAT_EQ(plate.g, 0.67f);
-    EXPECT_FLOAT_EQ(plate.a, 0.3f);
-    EXPECT_FLOAT_EQ(ok.GetLabel()->GetColor().g, 0.788f) << "orange label before any hover";
+    EXPECT_EQ(ok.GetColor().a, 1.0f);
+    EXPECT_EQ(ok.normalRect.x, 322.0f);
+    EXPECT_EQ(ok.hoverRect.y, 252.0f);
+    EXPECT_LT(ok.GetLabel()->GetColor().g, 0.1f) << "a dark label before any hover";
 
     // The owner polls the button; the click lasts for one update.
-    const Vector2 centre{481.0f + 32.0f, 432.0f + 8.0f};
+    const Vector2 centre{450.0f + 62.0f, 420.0f + 20.0f};
     ClickAt(centre);
     EXPECT_TRUE(ok.clicked);
-    EXPECT_FLOAT_EQ(ok.GetLabel()->GetColor().g, 0.87f) << "hover orange under the mouse";
+    EXPECT_FLOAT_EQ(ok.GetLabel()->GetColor().r, 0.24f) << "the hover label under the mouse";
     RunFrame();
     EXPECT_FALSE(ok.clicked);
 

@@ -10,7 +10,8 @@
 #   dies; the launcher passes on the game's arguments and exit code.
 # - After the prefix is removed, an install elsewhere relinks the player's folder and keeps the
 #   high-score list; a folder of the player's in the way of a link is left alone.
-# - The menu entry passes desktop-file-validate and names the launcher and a 256x256 icon.
+# - The menu entry passes desktop-file-validate and names the launcher and an icon that the
+#   hicolor theme holds at 16, 32, 48, 64, 128 and 256 pixels, each a PNG of its size.
 # Arguments: cmake, the build folder. Needs DISPLAY (Xvfb), xdotool, desktop-file-validate and
 # ImageMagick's identify.
 set -u
@@ -115,9 +116,12 @@ entry="$prefix/share/applications/crow-of-tarnvik.desktop"
 desktop-file-validate "$entry" || fail "the menu entry is not valid"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 [ "$exec_line" = "$prefix/bin/crow-of-tarnvik" ] || fail "the menu entry runs '$exec_line'"
-icon="$prefix/share/icons/hicolor/256x256/apps/$(sed -n 's/^Icon=//p' "$entry").png"
-[ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG 256x256" ] ||
-  fail "no 256x256 PNG icon at $icon"
+icon_name=$(sed -n 's/^Icon=//p' "$entry")
+for size in 16 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon_name.png"
+  [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}" ] ||
+    fail "no ${size}x${size} PNG icon at $icon"
+done
 unit_program=$(sed -n 's/^ExecStart=//p' "$prefix/lib/systemd/system/crow-highscore.service")
 [ "$unit_program" = "$prefix/bin/crow-highscore-server" ] || fail "the unit runs '$unit_program'"
 

@@ -1,6 +1,7 @@
 // The game-complete screen's online submission, against fake services on loopback: the screen
 // acts only on the answer to its own submission, submits a game once, and records locally what
-// it posted.
+// it posted. And its name box, which has the keyboard from the start with the suggested name
+// selected.
 #include "screens/StateGameComplete.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,78 @@ void ExpectFailureShown(const StateGameComplete& complete) {
     EXPECT_FALSE(complete.GetSubmitButton()->disabled);
     EXPECT_FALSE(complete.GetMenuButton()->disabled);
     EXPECT_EQ(complete.GetPlacementWindow(), nullptr);
+}
+
+// A key as the window procedure hands it on while a text box has the keyboard: the key-down,
+// then its character (for keys that type).
+void KeyToFocusedBox(std::uint32_t message, std::uint64_t code) {
+    ASSERT_NE(focusedTextbox, nullptr) << "no text box has the keyboard";
+    focusedTextbox->HandleKey(message, code);
+}
+
+TEST_F(GameCompleteTest, TheNameBoxTakesTheFirstKeysWithTheSuggestionSelected) {
+    RefusingPort refused;
+    HighScoreClient client(refused.BaseUrl());
+    struct Case {
+        const char* what;
+        std::function<void(StateManager&, StateGameComplete&)> input;
+        const char16_t* name;
+        bool typingGoesOn;
+    };
+    const Case cases[] = {
+        {"typing",
+         [](StateManager&, StateGameComplete&) {
+             KeyToFocusedBox(kMsgKeyDown, 'T');
+             KeyToFocusedBox(kMsgChar, u'T');
+             KeyToFocusedBox(kMsgKeyDown, 'O');
+             KeyToFocusedBox(kMsgChar, u'o');
+         },
+         u"To", true},
+        {"Backspace",
+         [](StateManager&, StateGameComplete&) { KeyToFocusedBox(kMsgKeyDown, kKeyBackspace); },
+         u"", true},
+        {"Enter",
+         [](StateManager&, StateGameComplete&) { KeyToFocusedBox(kMsgKeyDown, kKeyEnter); },
+         u"Anonymous", false},
+        {"a press in the box",
+         [](StateManager& manager, StateGameComplete& complete) {
+             const IUITextbox& box = *complete.GetNameBox();
+             const int x = static_cast<int>(box.GetPosition().x + 20.0f);
+             const int y = static_cast<int>(box.GetPosition().y + 11.0f);
+             SendMouse(kMsgMouseMove, x, y);
+             SendMouse(kMsgLeftButtonDown, x, y);
+             RunFrame(manager);
+             SendMouse(kMsgLeftButtonUp, x, y);
+             RunFrame(manager);
+         },
+         u"Anonymous", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(std::filesystem::path("Source") / HighScoreTable::kFileName);
+        StateManager manager;
+        StateGameComplete* complete = BeginGameComplete(manager, client);
+        IUITextbox* box = complete->GetNameBox();
+        EXPECT_EQ(focusedTextbox, box) << "the name box has the keyboard from the start";
+        EXPECT_TRUE(box->HasSelection());
+        EXPECT_TRUE(box->GetSelectionHighlight()->IsVisible());
+        EXPECT_EQ(box->GetText(), u"Anonymous");
+
+        c.input(manager, *complete);
+        RunFrame(manager);
+        EXPECT_EQ(box->GetText(), c.name);
+        EXPECT_FALSE(box->HasSelection());
+        EXPECT_FALSE(box->GetSelectionHighlight()->IsVisible());
+        EXPECT_EQ(focusedTextbox, c.typingGoesOn ? box : nullptr);
+        if (c.typingGoesOn) {
+            KeyToFocusedBox(kMsgChar, u'!');
+            EXPECT_EQ(box->GetText(), std::u16string(c.name) + u"!") << "typing goes on at the end";
+        }
+
+        // The name is what the game is saved under.
+        Click(manager, *complete->GetMenuButton());
+        EXPECT_EQ(LocalRecords(), (Rows{{box->GetText(), u"905000"}}));
+    }
 }
 
 TEST_F(GameCompleteTest, AnswersToOtherRequestsAreLeftToTheirRequester) {

@@ -114,6 +114,87 @@ TEST_F(TextboxTest, ABoxWithoutTextCanBeFocusedWithItsCaretFivePixelsIn) {
     EXPECT_EQ(box->GetText(), u"");
 }
 
+TEST_F(TextboxTest, ASelectedTextIsReplacedClearedKeptOrDeselectedByTheFirstInput) {
+    // The name box as the game-complete screen gives it: focused, its suggestion selected.
+    struct Case {
+        const char* what;
+        void (*input)();
+        const char16_t* text;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"a character", [] { Type(u"T"); }, u"T", true},
+        {"a key's down, then its character",
+         [] {
+             frames::Key(kMsgKeyDown, 'T');
+             Type(u"t");
+         },
+         u"t", true},
+        {"Backspace", [] { frames::Key(kMsgKeyDown, kKeyBackspace); }, u"", true},
+        {"Enter", [] { frames::Key(kMsgKeyDown, kKeyEnter); }, u"Anonymous", false},
+        {"a press in the box", [] { ClickAt(500, 610); }, u"Anonymous", true},
+        {"a press outside", [] { ClickAt(100, 100); }, u"Anonymous", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* box = new IUITextbox(u"Graphics/White.png", 404.5f, 600.0f);
+        box->SetTextureRect(0, 0, 2, 2);
+        box->SetSize(215, 22);
+        box->SetTextColors(Color{1, 1, 1, 1}, Color{0, 0, 0, 1});
+        box->SetText(u"Anonymous", kFixtureFont);
+        box->FocusWithTextSelected();
+        frames::Run();
+        ASSERT_TRUE(box->HasSelection());
+        EXPECT_EQ(focusedTextbox, box);
+        const IUIImage* highlight = box->GetSelectionHighlight();
+        EXPECT_TRUE(highlight->IsVisible());
+        EXPECT_EQ(box->GetText(), u"Anonymous");
+        // The highlight lies behind the whole text, inside the box, and the text is inverted.
+        const IUIText* text = box->GetTextElement();
+        ASSERT_NE(text, nullptr);
+        EXPECT_LE(highlight->GetPosition().x, text->GetAnchor().x);
+        EXPECT_GE(highlight->GetPosition().x + highlight->GetSize().x,
+                  text->GetAnchor().x + text->GetSize().x);
+        EXPECT_GE(highlight->GetPosition().y, box->GetPosition().y);
+        EXPECT_LE(highlight->GetPosition().y + highlight->GetSize().y,
+                  box->GetPosition().y + box->GetSize().y);
+        EXPECT_FLOAT_EQ(text->GetColor().r, 0.0f);
+
+        c.input();
+        frames::Run();
+        EXPECT_EQ(box->GetText(), c.text);
+        EXPECT_FALSE(box->HasSelection());
+        EXPECT_FALSE(highlight->IsVisible());
+        EXPECT_FLOAT_EQ(text->GetColor().r, 1.0f) << "the text keeps its inverted colour";
+        EXPECT_EQ(box->IsFocused(), c.focused);
+        EXPECT_EQ(focusedTextbox, c.focused ? box : nullptr);
+        if (c.focused) {
+            // Typing goes on after the text; Backspace takes one character.
+            Type(u"xy");
+            frames::Key(kMsgKeyDown, kKeyBackspace);
+            EXPECT_EQ(box->GetText(), std::u16string(c.text) + u"x");
+            EXPECT_FLOAT_EQ(box->GetCaret()->GetPosition().x, 404.5f + text->GetSize().x + 5.0f);
+        }
+        UIRoot::Get().DeleteChild(box);
+    }
+}
+
+TEST_F(TextboxTest, APressHeldFromBeforeTheFocusNeitherEndsNorDeselects) {
+    frames::Move(100, 100);
+    frames::Press(100, 100);  // the fire button still held as the screen opens
+    frames::Run();
+    IUITextbox* box = MakeBox();
+    box->SetText(u"Anonymous", kFixtureFont);
+    box->FocusWithTextSelected();
+    frames::Run();
+    frames::Release(100, 100);
+    frames::Run();
+    EXPECT_TRUE(box->IsFocused());
+    EXPECT_TRUE(box->HasSelection());
+    ClickAt(100, 100);  // a new press outside ends it
+    EXPECT_FALSE(box->IsFocused());
+}
+
 TEST_F(TextboxTest, DeletingTheFocusedBoxClearsTheFocus) {
     IUITextbox* box = new IUITextbox(u"Graphics/White.png", 404.5f, 600.0f);
     box->SetSize(215, 22);

@@ -136,6 +136,9 @@ bool generateAssets(const GeneratorOptions& options, std::string& error) {
     assets.add("MenyKnapparEN.png", paintMenuButtons(labels));
     assets.add("TopplistaRam.png", paintHighScoreFrame(labels));
     assets.add("Paused.png", paintPausePlate(labels));
+    assets.add("GameEnd.png", paintGameEndPlates());
+    assets.add("SoundLevel.png", paintSoundLevel());
+    assets.add("WindowIcon.png", paintIcon(kWindowIconSize));
     assets.add("TitleEN.png", paintTitle(labels));
     assets.add("KommunvapenR.png", paintCoatOfArms());
     assets.add("TarnvikKommun.png", paintTownLogo(labels));
@@ -206,6 +209,20 @@ bool generateAssets(const GeneratorOptions& options, std::string& error) {
     }
     if (!options.iconPath.empty() && !writePng(options.iconPath, paintIcon(), error)) {
         return false;
+    }
+    if (!options.iconThemeDir.empty()) {
+        for (int size : kIconSizes) {
+            const std::string edge = std::to_string(size);
+            const std::filesystem::path folder =
+                std::filesystem::path(options.iconThemeDir) / (edge + "x" + edge) / "apps";
+            std::error_code made;
+            std::filesystem::create_directories(folder, made);
+            if (made ||
+                !writePng((folder / "crow-of-tarnvik.png").string(), paintIcon(size), error)) {
+                error = made ? "cannot make " + folder.string() + ": " + made.message() : error;
+                return false;
+            }
+        }
     }
     return true;
 }

@@ -10,7 +10,10 @@ struct GeneratorOptions {
     std::string fontPath;     // the TrueType face for the font and all labels
     std::string previewPath;  // contact sheet to write; empty for none
     std::string iconPath;     // the icon (256 x 256 PNG) to write; empty for none
-    bool verbose = false;     // print timings and perch findings
+    // A folder to receive the icon at every theme size, as <N>x<N>/apps/crow-of-tarnvik.png
+    // (the layout of an icon theme such as hicolor); empty for none.
+    std::string iconThemeDir;
+    bool verbose = false;  // print timings and perch findings
 };
 
 // False with a message when a file cannot be made or written.

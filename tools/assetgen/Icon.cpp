@@ -35,9 +35,10 @@ void roofline(cairo_t* cr) {
 
 }  // namespace
 
-Image paintIcon() {
-    Canvas c(256, 256);
+Image paintIcon(int size) {
+    Canvas c(size, size);
     cairo_t* cr = c.cr();
+    cairo_scale(cr, size / 256.0, size / 256.0);
     roundedRect(cr, kInset, kInset, kSide, kSide, kCorner);
     cairo_save(cr);
     cairo_clip_preserve(cr);

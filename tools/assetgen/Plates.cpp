@@ -64,6 +64,51 @@ void framePath(cairo_t* cr, double inset) {
     cairo_close_path(cr);
 }
 
+// The dark panel of the pause plate and the high-score frame: nearly opaque dark brown, an
+// orange border and a light inner line, so that cream and white texts read on it over any scene.
+void darkPanel(cairo_t* cr, double x, double y, double w, double h, double r, double alpha) {
+    roundedRect(cr, x, y, w, h, r);
+    fillWith(cr, rgb(24, 16, 12, alpha));
+    roundedRect(cr, x, y, w, h, r);
+    setColor(cr, kOrange);
+    cairo_set_line_width(cr, 3.0);
+    cairo_stroke(cr);
+    roundedRect(cr, x + 5.5, y + 5.5, w - 11, h - 11, r > 5 ? r - 4 : 1);
+    setColor(cr, rgb(255, 230, 180, 0.5));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+}
+
+// A loudspeaker 28 pixels tall centred on (cx, cy): its box and cone, then either three sound
+// waves or a red cross for silence.
+void speaker(cairo_t* cr, double cx, double cy, bool muted) {
+    polygon(cr, {{cx - 12, cy - 5},
+                 {cx - 6, cy - 5},
+                 {cx + 2, cy - 12},
+                 {cx + 2, cy + 12},
+                 {cx - 6, cy + 5},
+                 {cx - 12, cy + 5}});
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, kCream);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, kOutline, 1.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (muted) {
+        cairo_move_to(cr, cx + 6, cy - 5);
+        cairo_line_to(cr, cx + 14, cy + 5);
+        cairo_move_to(cr, cx + 14, cy - 5);
+        cairo_line_to(cr, cx + 6, cy + 5);
+        strokeWith(cr, rgb(255, 96, 72), 3.0);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const double r = 5.0 + 4.0 * i;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + 3, cy, r, -0.8, 0.8);
+        strokeWith(cr, kCream, 2.0);
+    }
+}
+
 // One 192 x 64 button of the menu-button look with its label; the hover form is brighter.
 void menuButton(cairo_t* cr, const FontFace& font, double x, double y, const char* label,
                 bool hover) {
@@ -190,6 +235,77 @@ Image paintHighScoreFrame(const FontFace& font) {
     fillWith(cr, rgb(255, 190, 90, 0.55));
     double base = baselineForCentre(cr, font, 16, 326);
     drawLabel(cr, font, 16, "TARNVIK", 276, base, Align::Centre, rgb(255, 214, 140));
+    return c.toImage();
+}
+
+Image paintGameEndPlates() {
+    Canvas c(512, 360);
+    cairo_t* cr = c.cr();
+    // Behind the score and the bonus; then behind the prompt and the name box (215 x 22 at
+    // (60.5, 36) of that plate) in a recessed slot. They sit one above the other with a small gap
+    // and part when the name box leaves.
+    darkPanel(cr, 2, 2, 332, 56, 12, 0.97);
+    darkPanel(cr, 2, 66, 332, 70, 12, 0.97);
+    roundedRect(cr, 57.5, 64 + 33, 221, 28, 5);
+    fillWith(cr, rgb(8, 5, 4, 1.0));
+    roundedRect(cr, 57.5, 64 + 33, 221, 28, 5);
+    strokeWith(cr, rgb(255, 190, 90, 0.8), 1.0);
+    // The headline's banner: a band that fades out to both ends, so that the two lines read
+    // against the sky without a box edge.
+    cairo_rectangle(cr, 0, 144, 512, 64);
+    cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 512, 0);
+    cairo_pattern_add_color_stop_rgba(band, 0.0, 24 / 255.0, 16 / 255.0, 12 / 255.0, 0.0);
+    cairo_pattern_add_color_stop_rgba(band, 0.12, 24 / 255.0, 16 / 255.0, 12 / 255.0, 0.85);
+    cairo_pattern_add_color_stop_rgba(band, 0.88, 24 / 255.0, 16 / 255.0, 12 / 255.0, 0.85);
+    cairo_pattern_add_color_stop_rgba(band, 1.0, 24 / 255.0, 16 / 255.0, 12 / 255.0, 0.0);
+    cairo_set_source(cr, band);
+    cairo_fill(cr);
+    cairo_pattern_destroy(band);
+    for (double y : {145.5, 206.5}) {
+        cairo_rectangle(cr, 0, y - 1, 512, 2);
+        cairo_pattern_t* rule = cairo_pattern_create_linear(0, 0, 512, 0);
+        cairo_pattern_add_color_stop_rgba(rule, 0.0, 1.0, 0.67, 0.1, 0.0);
+        cairo_pattern_add_color_stop_rgba(rule, 0.2, 1.0, 0.67, 0.1, 1.0);
+        cairo_pattern_add_color_stop_rgba(rule, 0.8, 1.0, 0.67, 0.1, 1.0);
+        cairo_pattern_add_color_stop_rgba(rule, 1.0, 1.0, 0.67, 0.1, 0.0);
+        cairo_set_source(cr, rule);
+        cairo_fill(cr);
+        cairo_pattern_destroy(rule);
+    }
+    // The placement window, with a rule between the message and the OK button.
+    darkPanel(cr, 2, 210, 316, 146, 14, 0.97);
+    cairo_rectangle(cr, 60, 306, 200, 1.5);
+    fillWith(cr, rgb(255, 190, 90, 0.55));
+    // The OK button's plate, normal and under the mouse (its label is the code's text).
+    plate(cr, 324, 210, 120, 34, 10, rgb(255, 210, 120), rgb(236, 140, 16), kOutline, 2.0);
+    plate(cr, 324, 254, 120, 34, 10, rgb(255, 250, 220), rgb(255, 196, 60), rgb(120, 56, 0), 2.0);
+    return c.toImage();
+}
+
+Image paintSoundLevel() {
+    Canvas c(256, 96);
+    cairo_t* cr = c.cr();
+    darkPanel(cr, 2, 2, 216, 52, 12, 0.94);
+    // Ten segments of the level, 8 wide and 11 apart, rising a little from left to right: lit
+    // (orange) and unlit (a dim outline).
+    for (int lit = 0; lit < 2; ++lit) {
+        for (int i = 0; i < 10; ++i) {
+            const double x = (lit != 0 ? 0 : 110) + 11.0 * i + 1.0;
+            const double h = 8.0 + i;
+            roundedRect(cr, x, 56 + 19 - h, 8, h, 1.5);
+            if (lit != 0) {
+                setColor(cr, kOrange);
+                cairo_fill_preserve(cr);
+                strokeWith(cr, rgb(255, 236, 190), 1.0);
+            } else {
+                setColor(cr, rgb(90, 70, 56));
+                cairo_fill_preserve(cr);
+                strokeWith(cr, rgb(140, 110, 86), 1.0);
+            }
+        }
+    }
+    speaker(cr, 236, 16, false);
+    speaker(cr, 236, 48, true);
     return c.toImage();
 }
 

@@ -21,12 +21,13 @@ Image paintWhite() {
 }
 
 Image paintCell() {
-    // The list tints each row; a slightly see-through white with a gentle shade towards the
-    // bottom keeps the tinted stripes soft, and the names on them dark against a light row.
+    // The list tints each row; an opaque white with a gentle shade towards the bottom keeps the
+    // tinted stripes soft and the names on them dark against a light row, and the town and the
+    // coat of arms behind the high-score panel do not show through.
     Image out(2, 16);
     for (int y = 0; y < 16; ++y) {
         auto v = static_cast<std::uint8_t>(std::lround(255.0 - 24.0 * smoothstep(0.0, 15.0, y)));
-        out.at(0, y) = out.at(1, y) = Rgba{v, v, v, 222};
+        out.at(0, y) = out.at(1, y) = Rgba{v, v, v, 255};
     }
     return out;
 }

@@ -1,6 +1,6 @@
 // assetgen: writes the game's data folder. Usage:
 //   assetgen --out <Source folder> --font <TrueType face> [--preview <contact sheet .png>]
-//            [--icon <icon .png>]
+//            [--icon <icon .png>] [--icon-theme <folder>]
 // Every file is made from code with fixed seeds, so every run writes the same bytes. Only the
 // generated files are written; anything else in the folder (such as HighScores.bin) is left
 // alone.
@@ -18,7 +18,7 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: assetgen --out <Source folder> --font <face.ttf> [--preview <png>] "
-                 "[--icon <png>] [--verbose]\n");
+                 "[--icon <png>] [--icon-theme <folder>] [--verbose]\n");
 }
 
 }  // namespace
@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
             ok = value(options.previewPath);
         } else if (std::strcmp(argv[i], "--icon") == 0) {
             ok = value(options.iconPath);
+        } else if (std::strcmp(argv[i], "--icon-theme") == 0) {
+            ok = value(options.iconThemeDir);
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
             options.verbose = true;
         } else {
