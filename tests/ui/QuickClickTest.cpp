@@ -68,6 +68,18 @@ std::string Play(const Control& control, const Script& script) {
     return seen;
 }
 
+// The high-score panel's bar: a vertical track at (700, 100), 256 pixels long, its value the
+// outcome.
+std::pair<Outcome, IUIElement*> MakeScrollBar() {
+    auto* bar = new IUIScrollBar(u"Graphics/Scrollbar.png", 0.0f, 0.0f);
+    bar->SetTextureRect(0, 80, 20, 20);
+    bar->SetSize(20, 20);
+    bar->Configure(u"Graphics/Scrollbar.png", IUIScrollBar::kVertical, Rect{0, 0, 20, 20},
+                   Rect{700, 100, 20, 256});
+    return std::make_pair(Outcome([bar] { return std::to_string(bar->value); }),
+                          static_cast<IUIElement*>(bar));
+}
+
 class QuickClickTest : public ToolkitTest {};
 
 TEST_F(QuickClickTest, EveryClickShapeActsOnEveryControlAsTheSlowClick) {
@@ -95,26 +107,8 @@ TEST_F(QuickClickTest, EveryClickShapeActsOnEveryControlAsTheSlowClick) {
              return std::make_pair(Outcome([box] { return box->IsFocused() ? "focus" : "none"; }),
                                    static_cast<IUIElement*>(box));
          }},
-        {"scroll bar's down arrow", 710, 346,
-         [] {
-             auto* bar = new IUIScrollBar(u"Graphics/Scrollbar.png", 0.0f, 0.0f);
-             bar->SetTextureRect(0, 80, 20, 20);
-             bar->SetSize(20, 20);
-             bar->Configure(u"Graphics/Scrollbar.png", IUIScrollBar::kVertical, Rect{0, 0, 20, 20},
-                            Rect{700, 100, 20, 256});
-             return std::make_pair(Outcome([bar] { return std::to_string(bar->value); }),
-                                   static_cast<IUIElement*>(bar));
-         }},
-        {"scroll bar's track", 710, 300,
-         [] {
-             auto* bar = new IUIScrollBar(u"Graphics/Scrollbar.png", 0.0f, 0.0f);
-             bar->SetTextureRect(0, 80, 20, 20);
-             bar->SetSize(20, 20);
-             bar->Configure(u"Graphics/Scrollbar.png", IUIScrollBar::kVertical, Rect{0, 0, 20, 20},
-                            Rect{700, 100, 20, 256});
-             return std::make_pair(Outcome([bar] { return std::to_string(bar->value); }),
-                                   static_cast<IUIElement*>(bar));
-         }},
+        {"scroll bar's down arrow", 710, 346, MakeScrollBar},
+        {"scroll bar's track", 710, 300, MakeScrollBar},
     };
     for (const Control& control : controls) {
         // A slow click does something to each control, so equal outcomes mean something.
