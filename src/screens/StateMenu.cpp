@@ -135,6 +135,7 @@ void StateMenu::Update(float dt) {
     }
 
     if (buttons[0]->clicked) {
+        StartNewGame();
         Leave(2);
         auto* shop = new StatePreGame;
         shop->Init();
@@ -149,6 +150,15 @@ void StateMenu::Update(float dt) {
     }
 
     crows.Update(dt);
+}
+
+void StateMenu::StartNewGame() {
+    // From here on the game is a function of its seed and its frames: the main sequence starts
+    // from the seed, and the perches are as the table lists them, whatever the menu drew before.
+    GameSession& session = GameSession::Get();
+    session.seed = DrawGameSeed();
+    SeedRandFromGame(session.seed);
+    Level::Get().RestoreTableOrder();
 }
 
 void StateMenu::Leave(int piece) {

@@ -35,6 +35,8 @@ private:
     bool PlaceCrow(bool resetWhenExhausted);
     // Starts the scroll to another screen and the title's break-down.
     void Leave(int piece);
+    // New game: a seed of its own for the game's random sequence and the perches as listed.
+    static void StartNewGame();
     void PlaceButtons(float y);
     void ShowTitleFrame(int frame);
 

@@ -32,6 +32,7 @@ public:
     IUIButton* GetWeaponButton(WeaponId id) const { return buttons[WeaponIndex(id)]; }
     IUIText* GetPriceLabel(WeaponId id) const { return priceLabels[WeaponIndex(id)]; }
     IUIButton* GetPlayButton() const { return playButton; }
+    IUIButton* GetBackButton() const { return backButton; }
     IUIText* GetRoundText() const { return roundText; }
     IUIText* GetLastRoundText() const { return lastRoundText; }
 

@@ -34,6 +34,9 @@ public:
     std::int32_t roundScore = 0;      // points won in the current round
     std::int32_t round = 0;           // rounds played: the 0-based number of the coming round
     Weapon* currentWeapon = nullptr;  // the weapon for the next round; one of the owned weapons
+    // The seed the game in progress started from: with the frames it was played in, it decides
+    // everything that happened in it.
+    std::uint64_t seed = 0;
 
 private:
     GameSession();

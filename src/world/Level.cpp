@@ -40,6 +40,15 @@ void Level::BuildPositions() {
     positionsBuilt = true;
 }
 
+void Level::RestoreTableOrder() {
+    WaitForGeneration();
+    available.clear();
+    used.clear();
+    spawnPoints.clear();
+    positionsBuilt = false;
+    BuildPositions();
+}
+
 void Level::PreparePositions() {
     if (positionsBuilt) {
         ResetPositions();

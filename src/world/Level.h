@@ -43,6 +43,10 @@ public:
     // One random spot of a random available perch, taking points and full lines out of use;
     // scale -1 when no perch is left.
     SpawnPoint TakeRandomSpawnPoint();
+    // Puts every perch back as the table lists them, as if never used: no spot taken, no line
+    // remembering an earlier generation. A new game starts from here, so that its flocks depend
+    // on its seed alone.
+    void RestoreTableOrder();
     // Draws up to count spots on the calling thread (stopping early when the perches run out),
     // sorts them by x, largest first, and sets levelReady. Draws from the calling thread's
     // random sequence as it stands.

@@ -28,6 +28,9 @@
 
 namespace {
 
+// The seed the run hands to each new game.
+std::uint64_t scriptedGameSeed = 1;
+
 // The game's singletons allow one start-up per process.
 bool gameStartedInProcess = false;
 // A close request from the window system (the window closed, SIGTERM) seen while draining.
@@ -171,6 +174,9 @@ bool ScriptedRun::Start() {
     }
     PinGlDriver();
     SeedRand(options.seed);
+    // Every game the script starts with New game is this seed's game.
+    scriptedGameSeed = options.seed;
+    SetGameSeedSourceForTesting([] { return scriptedGameSeed; });
     running = true;
     return true;
 }

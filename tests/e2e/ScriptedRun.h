@@ -18,8 +18,9 @@ enum class SoundOutput {
 
 struct ScriptedRunOptions {
     SoundOutput sound = SoundOutput::Null;
-    // Reseeds the main thread's random generator once start-up is done (start-up itself seeds
-    // it with the clock), so that a script replays the same game.
+    // The seed of every game the script starts with New game (in play, the system's random source
+    // gives it), so that a script replays the same game; the main thread's random generator is
+    // also reseeded with it once start-up is done (start-up itself seeds it with the clock).
     unsigned int seed = 1;
     bool windowed = true;
     // The text of a settings file left by an earlier run, put in place before the start; empty:

@@ -335,6 +335,32 @@ TEST(LevelTest, ResetEmptiesTheSpawnPointsAndLetsLinesStartOver) {
     EXPECT_EQ(level.GetAvailable().size(), 96u);
 }
 
+TEST(LevelTest, RestoredPerchesGiveTheSpotsOfAFreshLevel) {
+    // Whatever was drawn before, a seed then gives the spots it gives on a level just built: the
+    // perches are back in table order and no line remembers an earlier generation.
+    Level fresh;
+    fresh.BuildPositions();
+    fresh.GenerateSpawnPoints(250, 1234u);
+
+    Level used;
+    used.BuildPositions();
+    used.GenerateSpawnPoints(250, 99u);
+    used.ResetPositions();
+    used.TakeRandomSpawnPoint();
+    used.RestoreTableOrder();
+    EXPECT_TRUE(used.GetUsed().empty());
+    EXPECT_TRUE(used.GetSpawnPoints().empty());
+    used.GenerateSpawnPoints(250, 1234u);
+
+    const auto& a = fresh.GetSpawnPoints();
+    const auto& b = used.GetSpawnPoints();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].x, b[i].x) << i;
+        EXPECT_EQ(a[i].y, b[i].y) << i;
+    }
+}
+
 TEST(LevelTest, PrepareBuildsOnceAndResetsAfterwards) {
     Level level;
     EXPECT_FALSE(level.ArePositionsBuilt());
