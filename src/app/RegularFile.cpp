@@ -46,3 +46,15 @@ std::FILE* OpenFileForWriting(const std::string& path) {
     }
     return BlockingStream(descriptor, "wb");
 }
+
+bool ReadWholeFile(std::FILE* file, std::vector<unsigned char>& bytes) {
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return false;
+    }
+    const long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}

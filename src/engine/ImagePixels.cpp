@@ -9,30 +9,15 @@
 #include "app/RegularFile.h"
 #include "engine/PngCheck.h"
 
-namespace {
-
-bool ReadFile(const std::string& path, std::vector<unsigned char>& buffer) {
-    std::FILE* file = OpenRegularFileForReading(path);
+bool LoadImagePixels(const std::string& name, ImagePixels& image) {
+    std::FILE* file = OpenRegularFileForReading(DataPath("source\\" + name));
     if (file == nullptr) {
         return false;
     }
-    bool read = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = read ? std::ftell(file) : -1;
-    read = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (read) {
-        buffer.resize(static_cast<std::size_t>(size));
-        read = std::fread(buffer.data(), 1, buffer.size(), file) == buffer.size();
-    }
-    std::fclose(file);
-    return read;
-}
-
-}  // namespace
-
-bool LoadImagePixels(const std::string& name, ImagePixels& image) {
     std::vector<unsigned char> buffer;
-    if (!ReadFile(DataPath("source\\" + name), buffer) ||
-        !IsStructurallyValidPng(buffer.data(), buffer.size())) {
+    const bool read = ReadWholeFile(file, buffer);
+    std::fclose(file);
+    if (!read || !IsStructurallyValidPng(buffer.data(), buffer.size())) {
         return false;
     }
     // Errors left over from earlier calls would be blamed on this image.

@@ -16,19 +16,6 @@
 
 namespace {
 
-// Reads the whole file into one buffer with one read call. False on a stream error.
-bool ReadWholeFile(std::FILE* file, std::vector<unsigned char>& buffer) {
-    if (std::fseek(file, 0, SEEK_END) != 0) {
-        return false;
-    }
-    const long size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        return false;
-    }
-    buffer.resize(static_cast<std::size_t>(size));
-    return std::fread(buffer.data(), 1, buffer.size(), file) == buffer.size();
-}
-
 // Uploads the bound image as a new GL texture. GL errors are logged; the name is returned
 // whatever happened, so the caller still makes its record.
 GLuint Upload(const std::u16string& name) {

@@ -183,10 +183,7 @@ void StateGameComplete::Update(float dt) {
         } else {
             dt = std::min(dt, 0.05f);
             PlaceButtons(RecedeTo(buttons[0]->GetPosition().y, 638.0f, kButtonsOutY, dt));
-            const float boxY = RecedeTo(nameBox->GetPosition().y, 598.0f, kNameBoxOutY, dt);
-            nameBox->SetPosition(kNameBoxX, boxY);
-            namePlate->SetPosition(kPlateX, boxY - kNamePlateAboveBox);
-            promptText->SetPosition(512.0f, boxY - 20.0f);
+            PlaceNameBox(RecedeTo(nameBox->GetPosition().y, 598.0f, kNameBoxOutY, dt));
         }
     }
 
@@ -296,11 +293,15 @@ void StateGameComplete::PlaceHeadline(float y) {
 }
 
 void StateGameComplete::PlaceNameBlock(float y) {
-    nameBox->SetPosition(kNameBoxX, y);
+    PlaceNameBox(y);
     scorePlate->SetPosition(kPlateX, y - kScorePlateAboveBox);
-    namePlate->SetPosition(kPlateX, y - kNamePlateAboveBox);
     scoreText->SetPosition(512.0f, y - 80.0f);
     bonusText->SetPosition(512.0f, y - 60.0f);
+}
+
+void StateGameComplete::PlaceNameBox(float y) {
+    nameBox->SetPosition(kNameBoxX, y);
+    namePlate->SetPosition(kPlateX, y - kNamePlateAboveBox);
     promptText->SetPosition(512.0f, y - 20.0f);
 }
 

@@ -74,6 +74,8 @@ private:
     void PlaceHeadline(float y);
     // Places the name box and the three texts and the two plates that follow it.
     void PlaceNameBlock(float y);
+    // Places the name box with its plate and prompt only (the score lines stay).
+    void PlaceNameBox(float y);
     void PlaceButtons(float y);
     void Leave(State* next);
     // The finished game as it would be posted now (the whole bonus counted in).

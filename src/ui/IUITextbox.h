@@ -82,7 +82,7 @@ private:
     void PlaceCaret();
     // Ends the selection: hides the highlight and gives the text its normal colour.
     void DropSelection();
-    // Replaces the text, keeping it inside the box's left edge.
+    // Replaces the text and moves the caret and the highlight after it.
     void Replace(const std::u16string& newText);
 
     float blinkTimer = 0.0f;

@@ -30,6 +30,9 @@ constexpr float kCapOffsets[11][2] = {{-36, -4},  {-70, 10},  {-98, -4},  {-88, 
                                       {-60, -50}, {-40, -58}, {-20, -60}, {-8, -60},
                                       {-14, -30}, {-42, -30}, {-68, -26}};
 
+// Every part of the nuke cloud, and its picture, lives this long.
+constexpr float kNukeCloudLife = 2.0f;
+
 // The mushroom picture: drawn over the flash, tall enough to tower over the town; its stem's
 // foot starts near the ground below the cloud's centre.
 constexpr std::uint32_t kMushroomLayer = 203;
@@ -37,7 +40,6 @@ constexpr float kMushroomSize = 600.0f;
 constexpr float kMushroomAbove = 40.0f;
 constexpr float kMushroomStartScale = 0.25f;
 constexpr float kMushroomGrowTime = 0.4f;
-constexpr float kMushroomLife = 2.0f;
 constexpr float kMushroomFade = 0.4f;
 
 }  // namespace
@@ -106,14 +108,13 @@ NukeCloud::NukeCloud(float x, float y)
     mushroom->SetTextureRect(0.0f, 0.0f, 256.0f, 256.0f);
     mushroom->SetCentered(true);
     mushroom->SetScale(kMushroomStartScale);
-    constexpr float kLife = 2.0f;
     for (int i = 0; i < 24; ++i) {
         const float jx = NukeJitter();
         const float jy = NukeJitter();
         const float size = static_cast<float>(Rand() % 32 + 64);
         AddPart(size, 1 - i % 2, x + static_cast<float>(i % 2) * 18.0f - 9.0f + jx,
                 y + static_cast<float>(i / 2) * 28.0f + jy)
-            .SetLife(kLife);
+            .SetLife(kNukeCloudLife);
     }
     for (const auto& offset : kCapOffsets) {
         const float ox = offset[0];
@@ -121,11 +122,11 @@ NukeCloud::NukeCloud(float x, float y)
         float jx = NukeJitter();
         float jy = NukeJitter();
         float size = static_cast<float>(Rand() % 32 + 64);
-        AddPart(size, 0, x + ox + jx, y + oy + jy).SetLife(kLife);
+        AddPart(size, 0, x + ox + jx, y + oy + jy).SetLife(kNukeCloudLife);
         jx = NukeJitter();
         jy = NukeJitter();
         size = static_cast<float>(Rand() % 32 + 64);
-        AddPart(size, 1, x - ox + jx, y + oy + jy).SetLife(kLife);
+        AddPart(size, 1, x - ox + jx, y + oy + jy).SetLife(kNukeCloudLife);
     }
 }
 
@@ -141,7 +142,7 @@ void NukeCloud::Update(float dt) {
     mushroom->SetScale(kMushroomStartScale +
                        (1.0f - kMushroomStartScale) * (1.0f - (1.0f - grown) * (1.0f - grown)));
     mushroom->Move(0.0f, -50.0f * dt);
-    mushroom->SetAlpha(std::clamp((kMushroomLife - age) / kMushroomFade, 0.0f, 1.0f));
+    mushroom->SetAlpha(std::clamp((kNukeCloudLife - age) / kMushroomFade, 0.0f, 1.0f));
 }
 
 void NukeCloud::MoveParts(float dx, float dy) {

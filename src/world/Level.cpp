@@ -81,10 +81,8 @@ void Level::GenerateSpawnPoints(int count) {
 }
 
 void Level::GenerateSpawnPoints(int count, unsigned int seed) {
-    WaitForGeneration();
-    levelReady.store(false, std::memory_order_relaxed);
     SeedRand(seed);
-    Generate(count);
+    GenerateSpawnPoints(count);
 }
 
 void Level::StartGeneration(int count, unsigned int seed) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "app/ReplayFile.h"
 #include "app/WindowMessage.h"
@@ -40,26 +41,40 @@ Replay SampleReplay() {
     return replay;
 }
 
-// The frames' bytes as a writer would make them, for files no writer makes.
-std::string RawFile(const Replay& header, const std::string& raw, std::uint32_t frames) {
+void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+std::uint32_t Crc(std::string_view bytes) {
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+std::string Deflated(const std::string& raw) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string body(size, '\0');
     compress2(reinterpret_cast<Bytef*>(body.data()), &size,
               reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
     body.resize(size);
-    // The header of a real file with the frame count and the body's CRC put right.
-    std::string file = EncodeReplay(header).substr(0, 40);
-    const auto put32 = [&file](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            file[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-        }
-    };
-    put32(28, frames);
-    put32(32,
-          static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), size)));
-    put32(36,
-          static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(file.data()), 36)));
-    return file + body;
+    return body;
+}
+
+// A 40-byte header and a body as one file, both CRCs put right, so that a file is refused only
+// for what the header's other fields or the body hold.
+std::string WithChecksums(std::string header, const std::string& body) {
+    Put32(header, 32, Crc(body));
+    Put32(header, 36, Crc(std::string_view(header).substr(0, 36)));
+    return header + body;
+}
+
+// A real file's header with this frame count, over these frames' bytes deflated, for files no
+// writer makes.
+std::string RawFile(const Replay& header, const std::string& raw, std::uint32_t frames) {
+    std::string head = EncodeReplay(header).substr(0, 40);
+    Put32(head, 28, frames);
+    return WithChecksums(head, Deflated(raw));
 }
 
 TEST(ReplayFileTest, AGameRoundTripsAndStaysSmall) {
@@ -121,15 +136,9 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedWithOneLine) {
          }},
         {"an unknown format version",
          [&] {
-             std::string b = RawFile(sample, oneFrame, 1);
-             b[8] = 9;
-             // The header's CRC put right, so that only the version is wrong.
-             const auto crc =
-                 static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(b.data()), 36));
-             for (int i = 0; i < 4; ++i) {
-                 b[36 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
-             }
-             return b;
+             std::string head = RawFile(sample, oneFrame, 1).substr(0, 40);
+             head[8] = 9;
+             return WithChecksums(head, Deflated(oneFrame));
          }},
         {"a frame of 10 s", [&] { return RawFile(sample, std::string("\x80\xA0\x05\x00", 4), 1); }},
         {"a frame of -1 (a huge count of ticks)",
@@ -150,20 +159,7 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedWithOneLine) {
         {"a frame with a million messages",
          [&] { return RawFile(sample, std::string("\x88\x01\x80\x89\x7A", 5), 1); }},
         {"a body that is no zlib stream",
-         [&] {
-             std::string b = RawFile(sample, oneFrame, 1).substr(0, 40) + "not deflated";
-             const auto crc = static_cast<std::uint32_t>(
-                 crc32(0, reinterpret_cast<const Bytef*>(b.data() + 40), 12));
-             for (int i = 0; i < 4; ++i) {
-                 b[32 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
-             }
-             const auto head =
-                 static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(b.data()), 36));
-             for (int i = 0; i < 4; ++i) {
-                 b[36 + static_cast<std::size_t>(i)] = static_cast<char>((head >> (8 * i)) & 0xFF);
-             }
-             return b;
-         }},
+         [&] { return WithChecksums(RawFile(sample, oneFrame, 1).substr(0, 40), "not deflated"); }},
     };
     // The raw-file helper itself makes files that read, so each case fails for its own reason.
     Replay read;

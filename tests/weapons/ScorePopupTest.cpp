@@ -24,15 +24,6 @@ namespace {
 
 class ScorePopupTest : public WeaponTest {
 protected:
-    static void Aim(Weapon& weapon, float x, float y) {
-        MoveMouse(x, y);
-        Frame(weapon, 0.0f);
-    }
-    static void Click(Weapon& weapon, float x, float y, float dt) {
-        Press(x, y);
-        Frame(weapon, dt);
-        Release();
-    }
     // The texts of the pop-ups showing now, in order.
     static std::vector<std::u16string> PopupTexts() {
         std::vector<std::u16string> texts;

@@ -49,17 +49,6 @@ public:
 
 class WeaponBehaviourTest : public WeaponTest {
 protected:
-    // Aims at (x, y) without firing, so that the next shot does not sweep from elsewhere.
-    static void Aim(Weapon& weapon, float x, float y) {
-        MoveMouse(x, y);
-        Frame(weapon, 0.0f);
-    }
-    // A press seen by one frame and let go before the next.
-    static void Click(Weapon& weapon, float x, float y, float dt) {
-        Press(x, y);
-        Frame(weapon, dt);
-        Release();
-    }
 };
 
 TEST_F(WeaponBehaviourTest, PistolFiresAtMostTwentyTimesASecondAndNeverShowsItsReloadBar) {

@@ -93,6 +93,17 @@ void WeaponTest::Frames(Weapon& weapon, int n, float dt, bool world) {
     }
 }
 
+void WeaponTest::Aim(Weapon& weapon, float x, float y) {
+    MoveMouse(x, y);
+    Frame(weapon, 0.0f);
+}
+
+void WeaponTest::Click(Weapon& weapon, float x, float y, float dt) {
+    Press(x, y);
+    Frame(weapon, dt);
+    Release();
+}
+
 Crow* WeaponTest::SpawnCrow(float x, float y, float scale) {
     return CrowManager::Get().SpawnCrow(SpawnPoint{x, y, scale});
 }

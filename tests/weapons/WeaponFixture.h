@@ -24,6 +24,10 @@ protected:
     static void Frame(Weapon& weapon, float dt, bool world = false);
     // n frames of dt.
     static void Frames(Weapon& weapon, int n, float dt, bool world = false);
+    // Aims at (x, y) without firing, so that the next shot does not sweep from elsewhere.
+    static void Aim(Weapon& weapon, float x, float y);
+    // A press seen by one frame and let go before the next.
+    static void Click(Weapon& weapon, float x, float y, float dt);
 
     // A perched crow at (x, y) with that scale; its hit box comes from its random pose.
     static Crow* SpawnCrow(float x, float y, float scale = 0.6f);
