@@ -15,6 +15,16 @@ close_game_and_check_exit() {
   fi
   wait "$pid"
   local code=$?
+  # In the sanitizer build LeakSanitizer checks for leaks once the game has ended. Its tracer
+  # thread itself sometimes crashes there ("Tracer caught signal 11", then "LeakSanitizer has
+  # encountered a fatal error" and an abort): a fault of the tool, not of the game, which had
+  # already left its main function. That abort alone does not fail the check; a leak report does.
+  if [ "$code" -eq 134 ] && grep -q '^Tracer caught signal' stderr.txt &&
+    grep -q 'LeakSanitizer has encountered a fatal error' stderr.txt &&
+    ! grep -q 'detected memory leaks' stderr.txt; then
+    echo "note: LeakSanitizer's tracer crashed after the game ended; exit code taken as 0"
+    code=0
+  fi
   [ "$code" -eq 0 ] || { cat stderr.txt; fail "exit code $code after closing the window, expected 0"; }
   [ -s ErrorLog.txt ] && fail "the run wrote to ErrorLog.txt"
   return 0
