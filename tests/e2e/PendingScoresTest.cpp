@@ -3,6 +3,7 @@
 // project's own service until it is there, once, even when a start is killed right after the
 // service stored it.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/SanitizerExit.h"
 #include "e2e/ScriptedRunTest.h"
 #include "e2e/WholeGameSteps.h"
 #include "highscores/FakeHttpServer.h"
@@ -157,11 +159,13 @@ private:
 // The real executable, windowed, started in folder with this process's environment.
 class GameProcess {
 public:
-    explicit GameProcess(const fs::path& folder) {
+    explicit GameProcess(const fs::path& folder) : errorOutput(folder / "game-stderr.txt") {
         const std::string directory = folder.string();
+        const std::string err = errorOutput.string();
         pid = fork();
         if (pid == 0) {
-            if (chdir(directory.c_str()) != 0) {
+            const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (chdir(directory.c_str()) != 0 || errFile < 0 || dup2(errFile, STDERR_FILENO) < 0) {
                 _exit(127);
             }
             execl(CROW_GAME_EXE, CROW_GAME_EXE, "-windowed", static_cast<char*>(nullptr));
@@ -191,10 +195,11 @@ public:
             waitpid(pid, &status, 0);
             ended = true;
         }
-        return status;
+        return StatusWithoutTracerCrash(status, errorOutput);
     }
 
 private:
+    fs::path errorOutput;  // the game's standard error
     pid_t pid = -1;
     int status = 0;
     bool ended = false;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/WideString.h"
+#include "e2e/SanitizerExit.h"
 #include "game/StartupLists.h"
 
 #if !defined(CROW_SOURCE_DIR) || !defined(CROW_DATA_DIR) || !defined(CROW_GAME_EXE)
@@ -146,6 +147,7 @@ Outcome RunGameIn(const fs::path& folder, const std::string& whenLogged = "") {
     while (std::chrono::steady_clock::now() < cap) {
         if (waitpid(pid, &outcome.status, WNOHANG) == pid) {
             outcome.ended = true;
+            outcome.status = StatusWithoutTracerCrash(outcome.status, folder / "stderr.txt");
             return outcome;
         }
         if (!whenLogged.empty() && !closing &&
